@@ -1,0 +1,87 @@
+#include "app/program.hpp"
+
+#include <optional>
+#include <utility>
+
+#include "app/select_aircraft.hpp"
+#include "catalogue/aircraft_catalogue.hpp"
+#include "catalogue/select_part.hpp"
+#include "patch/patch_request.hpp"
+#include "patch/run_patch_job.hpp"
+#include "platform/failure.hpp"
+
+namespace app {
+
+namespace {
+
+void RemoveAtQuit(Machine& machine, std::string_view name) {
+  if (machine.files.Remove(name) == platform::RemoveResult::Refused) {
+    throw platform::PlatformFailure(platform::Failure::PathFileAccess, std::string(name),
+                                    "cannot delete");
+  }
+}
+
+// One pass, from the restart point to the end of its patch job. Its choices live
+// in these locals only, so a restart (an exception) drops them all.
+std::optional<patch::FailedJob> RunPass(Machine& machine,
+                                        std::optional<patch::FailedJob> last_failure) {
+  machine.keys.Arm(platform::HotKey::F1);
+  const int aircraft_number =
+      SelectAircraft(machine.console, last_failure ? &*last_failure : nullptr);
+  const catalogue::AircraftEntry& aircraft = catalogue::AircraftCatalogue(aircraft_number);
+  const int part_number = catalogue::SelectPart(machine.console, aircraft);
+  return patch::RunPatchJob(machine.console, machine.interpreter, machine.files,
+                            aircraft.aircraft_file,
+                            catalogue::PartOf(aircraft, part_number).address_text);
+}
+
+}  // namespace
+
+void InstallPatcher(Machine& machine) {
+  machine.console.RunCommandLine(machine.interpreter, kInstallCommand);
+}
+
+int QuitProgram(Machine& machine) {
+  machine.keys.BeginQuit();
+  screen::ScreenBuffer& screen = machine.console.screen();
+  screen.SetColours(15, 0);
+  screen.Clear();
+  screen.WriteLine(kFarewell);
+  machine.console.Show();
+  RemoveAtQuit(machine, patch::kPatcherCopy);
+  RemoveAtQuit(machine, patch::kScriptFile);
+  return 0;
+}
+
+int RunProgram(Machine& machine) {
+  try {
+    machine.console.SetInterceptor(&machine.keys);
+    InstallPatcher(machine);
+    machine.keys.Arm(platform::HotKey::F10);
+    std::optional<patch::FailedJob> last_failure;
+    try {
+      for (;;) {
+        // The notice of a failed job belongs to the next main screen only, even
+        // when that screen is abandoned half drawn.
+        try {
+          last_failure = RunPass(machine, std::exchange(last_failure, std::nullopt));
+        } catch (const StartOverSignal&) {
+        }
+      }
+    } catch (const QuitSignal&) {
+    }
+    return QuitProgram(machine);
+  } catch (const platform::PlatformFailure&) {
+    // The report comes after the terminal is restored; the screen is left cleared,
+    // or with the farewell line when the quit sequence was under way.
+    if (!machine.keys.quitting()) {
+      machine.keys.BeginQuit();
+      machine.console.screen().SetColours(7, 0);
+      machine.console.screen().Clear();
+    }
+    machine.console.Show();
+    throw;
+  }
+}
+
+}  // namespace app

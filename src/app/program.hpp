@@ -1,0 +1,37 @@
+// The program's frame: start-up, the passes through the three menus and the
+// patch job, F1 and F10, and the quit sequence.
+#pragma once
+
+#include <string_view>
+
+#include "app/function_keys.hpp"
+#include "platform/command_interpreter.hpp"
+#include "platform/file_system.hpp"
+#include "screen/console.hpp"
+
+namespace app {
+
+inline constexpr std::string_view kFarewell = "Thanx for using Tintbay by Ostrowvelde";
+inline constexpr std::string_view kInstallCommand = "Copy tintbay.ovl d.exe >nul";
+
+/// What the program runs on. The console's screen must reach `keys` at its check points.
+struct Machine {
+  screen::Console& console;
+  FunctionKeys& keys;
+  platform::CommandInterpreter& interpreter;
+  platform::FileSystem& files;
+};
+
+/// Makes "d.exe" from "tintbay.ovl"; the outcome of the copy is not looked at.
+void InstallPatcher(Machine& machine);
+
+/// The quit sequence: the farewell line on a cleared screen, then "d.exe" and "ff"
+/// deleted where present. Returns the exit status, 0.
+int QuitProgram(Machine& machine);
+
+/// Runs the program from start-up to the end of the quit sequence and returns its
+/// exit status. A failing platform operation ends it with PlatformFailure, after the
+/// screen has been shown as it is to be left: cleared, or with the farewell line.
+int RunProgram(Machine& machine);
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#include "patch/patch_request.hpp"
+
+namespace patch {
+
+std::string PatchScript(const PatchRequest& request) {
+  std::string script;
+  for (std::string_view line : {request.address_text, request.colour_code,
+                                std::string_view("w"), std::string_view("q")}) {
+    script += line;
+    script += "\r\n";
+  }
+  return script;
+}
+
+std::string PatcherCommandLine(const PatchRequest& request) {
+  std::string line(kPatcherCopy);
+  line += ' ';
+  line += request.aircraft_file;
+  line += "<";
+  line += kScriptFile;
+  line += " >nul";
+  return line;
+}
+
+}  // namespace patch

@@ -1,0 +1,28 @@
+// The display: shows the 80x25 text screen model, 4000 bytes of (character,
+// attribute) pairs in screen-memory order, with its cursor.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace platform {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kScreenBytes = kScreenRows * kScreenColumns * 2;
+
+/// One picture of the screen: cell (row, column) starts at byte (row-1)*160 + (column-1)*2.
+struct Frame {
+  std::span<const std::uint8_t, kScreenBytes> cells;
+  int cursor_row = 1;     ///< 1-based
+  int cursor_column = 1;  ///< 1-based; 81 just after a character written into column 80
+};
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  /// Makes the visible screen equal to `frame`.
+  virtual void Show(const Frame& frame) = 0;
+};
+
+}  // namespace platform

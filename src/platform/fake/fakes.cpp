@@ -1,0 +1,66 @@
+#include "platform/fake/fakes.hpp"
+
+#include <algorithm>
+
+namespace platform::fake {
+
+void FakeDisplay::Show(const Frame& frame) {
+  ++shows;
+  std::copy(frame.cells.begin(), frame.cells.end(), cells.begin());
+  cursor_row = frame.cursor_row;
+  cursor_column = frame.cursor_column;
+}
+
+FakeKeyboard::FakeKeyboard(std::vector<Key> script) {
+  for (Key key : script) Type(key);
+}
+
+namespace {
+bool Intercepted(KeyInterceptor* interceptor, Key key) {
+  const auto hot_key = HotKeyOf(key);
+  return hot_key && interceptor != nullptr && interceptor->Intercept(*hot_key);
+}
+}  // namespace
+
+void FakeKeyboard::TypeNow(Key key) {
+  if (!Intercepted(interceptor_, key)) typed_.push_back({key, true});
+}
+
+std::optional<Key> FakeKeyboard::ReadKey() {
+  if (typed_.empty()) return std::nullopt;
+  const Typed typed = typed_.front();
+  typed_.pop_front();
+  if (!typed.offered && Intercepted(interceptor_, typed.key)) return std::nullopt;
+  return typed.key;
+}
+
+void FakeKeyboard::WaitForInput() {
+  ++waits;
+  throw KeysExhausted{};
+}
+
+CommandOutcome FakeCommandInterpreter::Run(std::string_view command_line) {
+  command_lines.emplace_back(command_line);
+  if (on_run) return on_run(command_line);
+  return {};
+}
+
+void FakeFileSystem::WriteTextFile(std::string_view name, std::string_view content) {
+  writes.emplace_back(name);
+  if (on_write) on_write(name);
+  if (auto failure = write_failures.find(name); failure != write_failures.end()) {
+    throw PlatformFailure(failure->second, std::string(name));
+  }
+  files[std::string(name)] = std::string(content);
+}
+
+RemoveResult FakeFileSystem::Remove(std::string_view name) {
+  removals.emplace_back(name);
+  if (std::find(refused_removals.begin(), refused_removals.end(), name) !=
+      refused_removals.end()) {
+    return RemoveResult::Refused;
+  }
+  return files.erase(std::string(name)) > 0 ? RemoveResult::Removed : RemoveResult::NotPresent;
+}
+
+}  // namespace platform::fake

@@ -1,0 +1,87 @@
+// In-memory stand-ins for the platform services, for tests: each records what
+// the program did with it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/command_interpreter.hpp"
+#include "platform/display.hpp"
+#include "platform/failure.hpp"
+#include "platform/file_system.hpp"
+#include "platform/keyboard.hpp"
+
+namespace platform::fake {
+
+/// Keeps the last frame shown and counts the showings.
+class FakeDisplay : public Display {
+ public:
+  void Show(const Frame& frame) override;
+
+  int shows = 0;
+  std::array<std::uint8_t, kScreenBytes> cells{};
+  int cursor_row = 0;
+  int cursor_column = 0;
+};
+
+/// Thrown when a test's keys run out and the program would wait for ever.
+struct KeysExhausted {};
+
+/// A keyboard that plays a test's keys. Each scripted key counts as typed just
+/// before the program reads it, so F1 and F10 meet the interception as it is then.
+class FakeKeyboard : public Keyboard {
+ public:
+  explicit FakeKeyboard(std::vector<Key> script = {});
+
+  /// Adds `key` to the end of the script.
+  void Type(Key key) { typed_.push_back({key, false}); }
+  /// Types `key` at this moment: it meets the interception as it is now.
+  void TypeNow(Key key);
+  std::optional<Key> ReadKey() override;
+  /// Throws KeysExhausted: a test that waits with no key left would never end.
+  void WaitForInput() override;
+  void SetInterceptor(KeyInterceptor* interceptor) override { interceptor_ = interceptor; }
+
+  KeyInterceptor* interceptor() const { return interceptor_; }
+  int waits = 0;
+
+ private:
+  struct Typed {
+    Key key;
+    bool offered;  // already past the interception
+  };
+  std::deque<Typed> typed_;
+  KeyInterceptor* interceptor_ = nullptr;
+};
+
+/// Records every command line; `on_run` plays the command when set.
+class FakeCommandInterpreter : public CommandInterpreter {
+ public:
+  CommandOutcome Run(std::string_view command_line) override;
+
+  std::vector<std::string> command_lines;
+  std::function<CommandOutcome(std::string_view)> on_run;
+};
+
+/// Files as a map from name to content; a name in `write_failures` fails to be
+/// written with that failure, one in `refused_removals` cannot be deleted.
+class FakeFileSystem : public FileSystem {
+ public:
+  void WriteTextFile(std::string_view name, std::string_view content) override;
+  RemoveResult Remove(std::string_view name) override;
+
+  std::map<std::string, std::string, std::less<>> files;
+  std::map<std::string, Failure, std::less<>> write_failures;
+  std::vector<std::string> refused_removals;
+  std::function<void(std::string_view)> on_write;  ///< called as a write begins
+  std::vector<std::string> writes;
+  std::vector<std::string> removals;
+};
+
+}  // namespace platform::fake

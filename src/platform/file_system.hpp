@@ -1,0 +1,20 @@
+// The files of the current directory that the program itself writes and removes.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+enum class RemoveResult { Removed, NotPresent, Refused };
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  /// Creates `name` or replaces its whole content with `content`, then closes it.
+  /// Throws PlatformFailure when the file cannot be written.
+  virtual void WriteTextFile(std::string_view name, std::string_view content) = 0;
+  /// Deletes `name` if it is present; tells which of the three happened.
+  virtual RemoveResult Remove(std::string_view name) = 0;
+};
+
+}  // namespace platform

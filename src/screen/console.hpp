@@ -1,0 +1,42 @@
+// The screen together with what the program waits on: the keyboard and the
+// command interpreter. The display is shown whenever the program is about to wait.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/command_interpreter.hpp"
+#include "platform/display.hpp"
+#include "platform/keyboard.hpp"
+#include "screen/screen_buffer.hpp"
+
+namespace screen {
+
+class Console {
+ public:
+  Console(ScreenBuffer& screen, platform::Display& display, platform::Keyboard& keyboard);
+
+  ScreenBuffer& screen() { return screen_; }
+
+  /// A menu's key read, a check point: the next key, or nullopt after sleeping until
+  /// input arrived (the screen is shown first).
+  std::optional<platform::Key> ReadKey();
+
+  /// Shows the screen as it stands.
+  void Show();
+
+  /// Gives presses of F1 and F10 to `interceptor` from now on.
+  void SetInterceptor(platform::KeyInterceptor* interceptor);
+
+  /// Shows the screen, then runs `command_line` and waits for it with interception off.
+  platform::CommandOutcome RunCommandLine(platform::CommandInterpreter& interpreter,
+                                          std::string_view command_line);
+
+ private:
+  ScreenBuffer& screen_;
+  platform::Display& display_;
+  platform::Keyboard& keyboard_;
+  platform::KeyInterceptor* interceptor_ = nullptr;
+};
+
+}  // namespace screen

@@ -1,0 +1,386 @@
+// The program's passes driven by scripted keys: what each choice writes and
+// runs, F1 and F10 wherever they come, and the failures that end the program.
+#include "app/program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/failure.hpp"
+#include "program_harness.hpp"
+#include "screen_test_support.hpp"
+
+namespace {
+
+using namespace testing_support;
+
+const std::string kInstall = "Copy tintbay.ovl d.exe >nul";
+
+std::string Script(const std::string& address, const std::string& colour) {
+  return address + "\r\n" + colour + "\r\nw\r\nq\r\n";
+}
+
+// Glyphs of row `row` of what was last shown, from column 1 to `last`, blanks
+// trimmed on the right.
+std::string ShownRow(const ProgramHarness& h, int row, int last = 80) {
+  std::string line = Glyphs(h.display.cells, {row, 1, row, last});
+  line.pop_back();
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+bool ShowsFarewellOnly(const ProgramHarness& h) {
+  if (ShownRow(h, 1) != "Thanx for using Tintbay by Ostrowvelde") return false;
+  for (int row = 2; row <= 25; ++row) {
+    if (!ShownRow(h, row).empty()) return false;
+  }
+  return h.display.cursor_row == 2 && h.display.cursor_column == 1 &&
+         h.display.cells[1] == 0x0F;
+}
+
+// Aircraft, part, file, address: every row of the catalogue as the menus offer it.
+struct PartCase {
+  int aircraft;
+  int part;
+  const char* file;
+  const char* address;
+};
+const PartCase kParts[] = {
+    {1, 1, "sim4.air", "e01a8"}, {1, 2, "sim4.air", "e01aa"},
+    {2, 1, "sim3.air", "e01a6"}, {2, 2, "sim3.air", "e01a8"},
+    {3, 1, "sim1.air", "e01ae"}, {3, 2, "sim1.air", "e01b0"},
+    {4, 1, "sim1.air", "e01b4"}, {4, 2, "sim1.air", "e01b2"},
+    {5, 1, "sim2.air", "e01a6"}, {5, 2, "sim2.air", "e01a8"}, {5, 3, "sim2.air", "e01aa"},
+    {5, 4, "sim2.air", "e01ac"}, {5, 5, "sim2.air", "e01ae"},
+    {6, 1, "sim2.air", "e01ac"}, {6, 2, "sim2.air", "e01ae"}, {6, 3, "sim2.air", "e01b0"},
+    {6, 4, "sim2.air", "e01b2"}, {6, 5, "sim2.air", "e01b4"},
+    {7, 1, "dc9simu0.air", "e01a6"}, {7, 2, "dc9simu0.air", "e01a8"},
+    {7, 3, "dc9simu0.air", "e01aa"}, {7, 4, "dc9simu0.air", "e01ae"},
+    {7, 5, "dc9simu0.air", "e01b0"}, {7, 6, "dc9simu0.air", "e01b4"},
+    {8, 1, "dc9simul.air", "e01a6"}, {8, 2, "dc9simul.air", "e01a8"},
+    {8, 3, "dc9simul.air", "e01aa"}, {8, 4, "dc9simul.air", "e01ae"},
+    {8, 5, "dc9simul.air", "e01b0"}, {8, 6, "dc9simul.air", "e01b4"},
+};
+
+TEST(ProgramTest, EveryPartWritesItsAddressAndRunsThePatcherOnItsFile) {
+  for (const PartCase& c : kParts) {
+    SCOPED_TRACE(std::to_string(c.aircraft) + "/" + std::to_string(c.part));
+    ProgramHarness h;
+    h.Choose(c.aircraft);
+    h.Choose(c.part);
+    h.Choose(1);  // Black
+    h.keyboard.Type(keys::kF10);
+    EXPECT_EQ(app::RunProgram(h.machine), 0);
+    EXPECT_EQ(h.files.writes, std::vector<std::string>{"ff"});
+    EXPECT_EQ(h.interpreter.command_lines,
+              (std::vector<std::string>{kInstall, std::string("d.exe ") + c.file + "<ff >nul"}));
+  }
+}
+
+TEST(ProgramTest, EveryColourWritesItsCode) {
+  const char* codes[] = {"00", "02", "03", "04", "05", "06", "07", "08",
+                         "09", "0a", "0b", "0c", "0d", "0e", "0f", "10"};
+  for (int colour = 1; colour <= 16; ++colour) {
+    SCOPED_TRACE(colour);
+    ProgramHarness h;
+    h.Choose(5);
+    h.Choose(2);
+    h.Choose(colour);
+    h.files.files["ff"] = "an older, much longer script that must not survive at all\r\n";
+    std::string script_when_run;
+    h.interpreter.on_run = [&](std::string_view) {
+      script_when_run = h.files.files["ff"];
+      return platform::CommandOutcome{};
+    };
+    h.keyboard.Type(keys::kF10);
+    EXPECT_EQ(app::RunProgram(h.machine), 0);
+    EXPECT_EQ(script_when_run, Script("e01a8", codes[colour - 1]));
+  }
+}
+
+TEST(ProgramTest, SopwithTopCowlingInWhiteIsSeventeenExactBytes) {
+  ProgramHarness h;
+  h.Choose(1);
+  h.Choose(1);
+  h.Choose(4);  // White
+  std::string script;
+  h.interpreter.on_run = [&](std::string_view) {
+    script = h.files.files["ff"];
+    return platform::CommandOutcome{};
+  };
+  h.keyboard.Type(keys::kF10);
+  app::RunProgram(h.machine);
+  const unsigned char expected[] = {0x65, 0x30, 0x31, 0x61, 0x38, 0x0D, 0x0A, 0x30, 0x34,
+                                    0x0D, 0x0A, 0x77, 0x0D, 0x0A, 0x71, 0x0D, 0x0A};
+  EXPECT_EQ(script, std::string(std::begin(expected), std::end(expected)));
+  EXPECT_EQ(h.interpreter.command_lines.back(), "d.exe sim4.air<ff >nul");
+}
+
+TEST(ProgramTest, F10InAnyMenuQuitsAndDeletesTheTemporaryFiles) {
+  for (int menus_passed = 0; menus_passed <= 2; ++menus_passed) {
+    SCOPED_TRACE(menus_passed);
+    ProgramHarness h;
+    h.files.files["d.exe"] = "patcher";
+    h.files.files["ff"] = "last script";
+    h.files.files["sim4.air"] = "aircraft";
+    for (int i = 0; i < menus_passed; ++i) h.Choose(1);
+    h.keyboard.Type(keys::kDown);
+    h.keyboard.Type(keys::kF10);
+    EXPECT_EQ(app::RunProgram(h.machine), 0);
+    EXPECT_TRUE(ShowsFarewellOnly(h));
+    EXPECT_EQ(h.files.removals, (std::vector<std::string>{"d.exe", "ff"}));
+    EXPECT_EQ(h.files.files.count("sim4.air"), 1u);
+    EXPECT_EQ(h.files.files.size(), 1u);
+    EXPECT_TRUE(h.files.writes.empty());
+    EXPECT_EQ(h.interpreter.command_lines, std::vector<std::string>{kInstall});
+  }
+}
+
+TEST(ProgramTest, F1InAnyMenuStartsOverWithoutWritingAnything) {
+  for (int menus_passed = 0; menus_passed <= 2; ++menus_passed) {
+    SCOPED_TRACE(menus_passed);
+    ProgramHarness h;
+    h.files.files["ff"] = "previous script";
+    for (int i = 0; i < menus_passed; ++i) h.Choose(2);
+    h.keyboard.Type(keys::kDown);
+    h.keyboard.Type(keys::kF1);
+    h.Choose(3);  // read by the aircraft menu of the new pass: bar on "Sopwith" again
+    EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
+    EXPECT_EQ(h.files.files["ff"], "previous script");
+    EXPECT_TRUE(h.files.writes.empty());
+    EXPECT_EQ(h.interpreter.command_lines, std::vector<std::string>{kInstall});
+    EXPECT_EQ(ShownRow(h, 13, 31), "▒╔═Select the part of plane:══╗") << "aircraft 3 chosen";
+    EXPECT_EQ(ShownRow(h, 14, 30), "▒║ Wings/Wing Struts");
+  }
+}
+
+TEST(ProgramTest, ModifiedF1AndF10ActLikeThePlainKeys) {
+  for (platform::Key key : {keys::kShiftF1, keys::kCtrlF1, keys::kAltF1}) {
+    ProgramHarness h;
+    h.Choose(1);
+    h.keyboard.Type(key);
+    h.keyboard.Type(keys::kEnter);  // aircraft 1 again, then the part menu waits
+    EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
+    EXPECT_EQ(ShownRow(h, 14, 30), "▒║ Top 1/2 engine cowling");
+  }
+  for (platform::Key key : {keys::kShiftF10, keys::kCtrlF10, keys::kAltF10}) {
+    ProgramHarness h;
+    h.keyboard.Type(key);
+    EXPECT_EQ(app::RunProgram(h.machine), 0);
+    EXPECT_TRUE(ShowsFarewellOnly(h));
+  }
+}
+
+TEST(ProgramTest, KeysTypedAheadAreReadInOrder) {
+  ProgramHarness h;
+  // Everything typed before the first screen is drawn: aircraft 3, part 2
+  // (Up wraps), colour 4, then quit.
+  for (platform::Key key : {keys::kDown, keys::kDown, keys::kEnter, keys::kUp, keys::kEnter,
+                            keys::kDown, keys::kDown, keys::kDown, keys::kEnter, keys::kF10}) {
+    h.keyboard.Type(key);
+  }
+  EXPECT_EQ(app::RunProgram(h.machine), 0);
+  EXPECT_EQ(h.interpreter.command_lines.back(), "d.exe sim1.air<ff >nul");
+  EXPECT_EQ(h.files.writes.size(), 1u);
+  EXPECT_EQ(h.keyboard.waits, 0) << "no menu had to wait for a key";
+}
+
+TEST(ProgramTest, APressInTheMiddleOfDrawingActsAtTheNextCheckPoint) {
+  // F1 at several check points while the main screen is drawn: the drawing starts
+  // over and the screen the menu waits on is complete.
+  for (int at : {1, 2, 10, 40, 60, 80}) {
+    SCOPED_TRACE(at);
+    ProgramHarness h;
+    h.check_point.PressAt(at, platform::HotKey::F1);
+    EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
+    EXPECT_EQ(ShownRow(h, 3, 25), "▒║   Sopwith            ║");
+    EXPECT_EQ(h.display.cells[(3 - 1) * 160 + 2 * 2 + 1], 0x0A);
+    EXPECT_EQ(ShownRow(h, 25), "              By Quillfen from Ostrowvelde            │ F1=Startover │ F10=QUIT");
+  }
+  ProgramHarness quitting;
+  quitting.check_point.PressAt(30, platform::HotKey::F10);
+  EXPECT_EQ(app::RunProgram(quitting.machine), 0);
+  EXPECT_TRUE(ShowsFarewellOnly(quitting));
+}
+
+TEST(ProgramTest, BothKeysPendingEndsInQuitting) {
+  ProgramHarness h;
+  h.check_point.PressAt(20, platform::HotKey::F1);
+  h.check_point.PressAt(20, platform::HotKey::F10);
+  EXPECT_EQ(app::RunProgram(h.machine), 0);
+  EXPECT_TRUE(ShowsFarewellOnly(h));
+}
+
+TEST(ProgramTest, F1DuringTheQuitSequenceChangesNothing) {
+  ProgramHarness probe;
+  probe.keyboard.Type(keys::kF10);
+  app::RunProgram(probe.machine);
+  const long before_quit = probe.check_point.count;
+
+  for (long at = before_quit - 3; at <= before_quit; ++at) {
+    ProgramHarness h;
+    h.files.files["d.exe"] = "patcher";
+    h.keyboard.Type(keys::kF10);
+    h.check_point.PressAt(at, platform::HotKey::F1);
+    EXPECT_EQ(app::RunProgram(h.machine), 0);
+    EXPECT_TRUE(ShowsFarewellOnly(h));
+    EXPECT_TRUE(h.files.files.empty());
+  }
+}
+
+TEST(ProgramTest, F10WhileThePatcherRunsIsAnOrdinaryKeyAndASecondOneQuits) {
+  ProgramHarness h;
+  h.Choose(1);
+  h.Choose(1);
+  h.Choose(1);
+  h.interpreter.on_run = [&](std::string_view line) {
+    if (line.starts_with("d.exe")) h.keyboard.TypeNow(keys::kF10);
+    return platform::CommandOutcome{};
+  };
+  h.keyboard.Type(keys::kF10);
+  EXPECT_EQ(app::RunProgram(h.machine), 0);
+  EXPECT_TRUE(ShowsFarewellOnly(h));
+  EXPECT_EQ(h.display.shows, 3) << "before the install, before the patcher run, and at the end";
+}
+
+TEST(ProgramTest, F10WhileTheScriptIsWrittenQuitsAfterTheJob) {
+  ProgramHarness h;
+  h.Choose(8);
+  h.Choose(6);
+  h.Choose(16);
+  h.files.on_write = [&](std::string_view) { h.function_keys.Intercept(platform::HotKey::F10); };
+  EXPECT_EQ(app::RunProgram(h.machine), 0);
+  EXPECT_EQ(h.interpreter.command_lines.back(), "d.exe dc9simul.air<ff >nul");
+  EXPECT_TRUE(ShowsFarewellOnly(h));
+}
+
+TEST(ProgramTest, ASecondJobStartsEveryMenuOnItsFirstItem) {
+  ProgramHarness h;
+  h.Choose(3);
+  h.Choose(2);
+  h.Choose(9);
+  h.Choose(1);
+  h.Choose(1);
+  h.Choose(1);
+  std::vector<std::string> scripts;
+  h.interpreter.on_run = [&](std::string_view line) {
+    if (line.starts_with("d.exe")) scripts.push_back(h.files.files["ff"]);
+    return platform::CommandOutcome{};
+  };
+  h.keyboard.Type(keys::kF10);
+  EXPECT_EQ(app::RunProgram(h.machine), 0);
+  EXPECT_EQ(scripts, (std::vector<std::string>{Script("e01b0", "09"), Script("e01a8", "00")}));
+}
+
+TEST(ProgramTest, AHundredThousandRestartsLeaveTheProgramWorking) {
+  ProgramHarness h;
+  for (int i = 0; i < 100000; ++i) {
+    h.keyboard.Type(keys::kDown);
+    h.keyboard.Type(keys::kF1);
+  }
+  h.Choose(5);
+  h.Choose(3);
+  h.Choose(13);
+  h.keyboard.Type(keys::kF10);
+  EXPECT_EQ(app::RunProgram(h.machine), 0);
+  EXPECT_EQ(h.interpreter.command_lines.size(), 2u);
+  EXPECT_EQ(h.interpreter.command_lines.back(), "d.exe sim2.air<ff >nul");
+}
+
+TEST(ProgramTest, FailuresToWriteTheScriptEndTheProgramWithTheirWords) {
+  using platform::Failure;
+  const std::pair<Failure, const char*> cases[] = {
+      {Failure::PathFileAccess, "Path/File access error"},
+      {Failure::PermissionDenied, "Permission denied"},
+      {Failure::TooManyFiles, "Too many files"},
+      {Failure::DiskFull, "Disk full"},
+  };
+  for (const auto& [failure, words] : cases) {
+    SCOPED_TRACE(words);
+    ProgramHarness h;
+    h.files.write_failures["ff"] = failure;
+    h.Choose(1);
+    h.Choose(1);
+    h.Choose(1);
+    try {
+      app::RunProgram(h.machine);
+      ADD_FAILURE() << "the program went on";
+    } catch (const platform::PlatformFailure& error) {
+      EXPECT_EQ(error.failure(), failure);
+      EXPECT_EQ(std::string(error.what()).find(words), 0u);
+      EXPECT_EQ(error.subject(), "ff");
+    }
+    EXPECT_EQ(h.interpreter.command_lines, std::vector<std::string>{kInstall}) << "no patcher run";
+    EXPECT_EQ(ShownRow(h, 1), "") << "the screen is left cleared";
+    EXPECT_EQ(ShownRow(h, 3), "");
+  }
+}
+
+TEST(ProgramTest, InterpreterFailuresEndTheProgramBeforeAnythingIsDrawn) {
+  ProgramHarness h;
+  h.interpreter.on_run = [](std::string_view line) -> platform::CommandOutcome {
+    throw platform::PlatformFailure(platform::Failure::OutOfMemory, std::string(line));
+  };
+  EXPECT_THROW(app::RunProgram(h.machine), platform::PlatformFailure);
+  EXPECT_EQ(ShownRow(h, 2), "");
+}
+
+TEST(ProgramTest, DeletionsAtQuit) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> present;
+    std::vector<std::string> refused;
+    bool fails;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {"both present", {"d.exe", "ff"}, {}, false, {}},
+      {"no ff before the first job", {"d.exe"}, {}, false, {}},
+      {"no d.exe after a failed copy", {"ff"}, {}, false, {}},
+      {"d.exe refused: ff stays", {"d.exe", "ff"}, {"d.exe"}, true, {"d.exe", "ff"}},
+      {"ff refused", {"d.exe", "ff"}, {"ff"}, true, {"ff"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramHarness h;
+    for (const std::string& name : c.present) h.files.files[name] = "x";
+    h.files.refused_removals = c.refused;
+    h.keyboard.Type(keys::kF10);
+    if (c.fails) {
+      try {
+        app::RunProgram(h.machine);
+        ADD_FAILURE() << "the refusal went unreported";
+      } catch (const platform::PlatformFailure& error) {
+        EXPECT_EQ(error.failure(), platform::Failure::PathFileAccess);
+        EXPECT_EQ(error.subject(), c.refused.front());
+      }
+    } else {
+      EXPECT_EQ(app::RunProgram(h.machine), 0);
+    }
+    EXPECT_TRUE(ShowsFarewellOnly(h));
+    std::vector<std::string> left;
+    for (const auto& [name, content] : h.files.files) left.push_back(name);
+    EXPECT_EQ(left, c.left);
+  }
+}
+
+TEST(FunctionKeysTest, ASuspendedKeyIsHeldUntilItIsArmedAgain) {
+  app::FunctionKeys keys;
+  EXPECT_FALSE(keys.Intercept(platform::HotKey::F1)) << "not armed yet";
+  keys.Reached();
+  keys.Arm(platform::HotKey::F1);
+  EXPECT_TRUE(keys.Intercept(platform::HotKey::F1));
+  EXPECT_TRUE(keys.Intercept(platform::HotKey::F1)) << "several presses count as one";
+  EXPECT_THROW(keys.Reached(), app::StartOverSignal);
+  EXPECT_NO_THROW(keys.Reached());
+  EXPECT_TRUE(keys.Intercept(platform::HotKey::F1)) << "suspended, yet intercepted";
+  EXPECT_NO_THROW(keys.Reached()) << "held, not acted on";
+  keys.Arm(platform::HotKey::F1);
+  EXPECT_THROW(keys.Reached(), app::StartOverSignal);
+  EXPECT_NO_THROW(keys.Reached());
+}
+
+}  // namespace
