@@ -1,0 +1,101 @@
+#include "patcher/debug_commands.hpp"
+
+namespace patcher {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsBlank(text[at])) ++at;
+  return at;
+}
+
+// A hexadecimal number of one to four digits at `at`; moves `at` past it.
+std::optional<std::uint16_t> ReadAddress(std::string_view text, std::size_t& at) {
+  unsigned value = 0;
+  std::size_t digits = 0;
+  while (at < text.size() && HexDigit(text[at]) >= 0) {
+    value = value * 16 + static_cast<unsigned>(HexDigit(text[at]));
+    ++at;
+    if (++digits > 4) return std::nullopt;
+  }
+  if (digits == 0) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ParseByteList(std::string_view text) {
+  std::vector<std::uint8_t> bytes;
+  std::size_t at = SkipBlanks(text, 0);
+  while (at < text.size()) {
+    if (text[at] == '\'' || text[at] == '"') {
+      const char quote = text[at];
+      const auto end = text.find(quote, at + 1);
+      if (end == std::string_view::npos) return std::nullopt;
+      for (char c : text.substr(at + 1, end - at - 1)) bytes.push_back(static_cast<std::uint8_t>(c));
+      at = end + 1;
+    } else {
+      unsigned value = 0;
+      std::size_t digits = 0;
+      while (at < text.size() && HexDigit(text[at]) >= 0) {
+        value = value * 16 + static_cast<unsigned>(HexDigit(text[at]));
+        ++at;
+        ++digits;
+      }
+      if (digits == 0 || digits > 2) return std::nullopt;
+      bytes.push_back(static_cast<std::uint8_t>(value));
+    }
+    if (at < text.size() && !IsBlank(text[at])) return std::nullopt;
+    at = SkipBlanks(text, at);
+  }
+  return bytes;
+}
+
+Command ParseCommand(std::string_view line) {
+  std::size_t at = SkipBlanks(line, 0);
+  if (at == line.size()) return NoCommand{};
+  const char letter = Lower(line[at]);
+  const std::size_t command_column = at;
+  ++at;
+  const std::size_t after = SkipBlanks(line, at);
+
+  switch (letter) {
+    case 'w':
+    case 'q':
+      if (after != line.size()) return BadCommand{after, "unexpected text after the command"};
+      if (letter == 'w') return WriteCommand{};
+      return QuitCommand{};
+    case 'd': {
+      if (after == line.size()) return DumpCommand{};
+      std::size_t end = after;
+      const auto address = ReadAddress(line, end);
+      if (!address || SkipBlanks(line, end) != line.size()) return BadCommand{after, "bad address"};
+      return DumpCommand{address};
+    }
+    case 'e': {
+      std::size_t end = after;
+      const auto address = ReadAddress(line, end);
+      if (!address || (end < line.size() && !IsBlank(line[end]))) return BadCommand{after, "bad address"};
+      const std::size_t list = SkipBlanks(line, end);
+      if (list == line.size()) return EnterCommand{*address, std::nullopt};
+      auto values = ParseByteList(line.substr(list));
+      if (!values) return BadCommand{list, "bad hexadecimal value"};
+      return EnterCommand{*address, std::move(values)};
+    }
+    default:
+      return BadCommand{command_column, "unknown command"};
+  }
+}
+
+}  // namespace patcher

@@ -1,0 +1,35 @@
+// The patcher's work area: the aircraft file's bytes as DEBUG holds a file it
+// loads, its first byte at address 0x0100.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace patcher {
+
+inline constexpr unsigned kLoadAddress = 0x100;
+
+class WorkArea {
+ public:
+  explicit WorkArea(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+  /// True when `count` bytes from `address` on all belong to the loaded file.
+  bool Holds(unsigned address, std::size_t count) const;
+  /// Sets the bytes from `address` on; the caller has checked Holds().
+  void Enter(unsigned address, std::span<const std::uint8_t> values);
+  /// Eight lines of 16 bytes from `address` on, in DEBUG's layout; only bytes of
+  /// the file are shown. `next` is set to the address after the last byte shown.
+  std::string Dump(unsigned address, unsigned& next) const;
+
+  /// The first and last address of the file.
+  unsigned first_address() const { return kLoadAddress; }
+  unsigned last_address() const { return kLoadAddress + static_cast<unsigned>(bytes_.size()) - 1; }
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace patcher

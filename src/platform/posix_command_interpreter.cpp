@@ -1,0 +1,251 @@
+#include "platform/posix_command_interpreter.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "platform/dos_names.hpp"
+#include "platform/failure.hpp"
+#include "platform/signals.hpp"
+
+extern char** environ;
+
+namespace platform {
+
+std::optional<ParsedCommandLine> ParseCommandLine(std::string_view line) {
+  ParsedCommandLine parsed;
+  enum class Target { Word, Input, Output } target = Target::Word;
+  std::size_t at = 0;
+  while (true) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    if (at == line.size()) break;
+    const char c = line[at];
+    if (c == '|') return std::nullopt;
+    if (c == '<' || c == '>') {
+      if (target != Target::Word) return std::nullopt;
+      target = c == '<' ? Target::Input : Target::Output;
+      ++at;
+      if (c == '>' && at < line.size() && line[at] == '>') {
+        parsed.append_output = true;
+        ++at;
+      }
+      continue;
+    }
+    const std::size_t start = at;
+    while (at < line.size() && std::string_view(" \t<>|").find(line[at]) == std::string_view::npos) ++at;
+    std::string word(line.substr(start, at - start));
+    if (target == Target::Input) {
+      parsed.input = std::move(word);
+    } else if (target == Target::Output) {
+      parsed.output = std::move(word);
+    } else {
+      parsed.words.push_back(std::move(word));
+    }
+    target = Target::Word;
+  }
+  if (target != Target::Word) return std::nullopt;
+  return parsed;
+}
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+CommandOutcome Failed(std::string reason) { return {false, std::move(reason)}; }
+
+bool IsNullDevice(std::string_view name) {
+  return SameDosName(name, "nul") || SameDosName(name, "nul:");
+}
+
+// Opens a redirection target for standard output; "nul" is the null device.
+int OpenOutput(const ParsedCommandLine& parsed) {
+  if (!parsed.output || IsNullDevice(*parsed.output)) return ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const std::string name = FindDosName(*parsed.output).value_or(*parsed.output);
+  return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (parsed.append_output ? O_APPEND : O_TRUNC), 0666);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// The interpreter's own COPY: the destination is replaced whole by a complete copy
+// of the source, made under a temporary name and renamed into place, runnable like
+// the source. What COPY reports goes where its output is redirected.
+CommandOutcome Copy(const ParsedCommandLine& parsed) {
+  Fd output(OpenOutput(parsed));
+  auto report = [&](std::string_view text, std::string reason) {
+    if (output.get() >= 0) WriteAll(output.get(), text);
+    return Failed(std::move(reason));
+  };
+  if (parsed.words.size() != 3) return report("Required parameter missing\r\n", "copy needs two file names");
+  const std::string& source_name = parsed.words[1];
+  const std::string& destination = parsed.words[2];
+  const auto source_path = FindDosName(source_name);
+  if (!source_path) return report("File not found - " + source_name + "\r\n", source_name + " not found");
+
+  Fd source(::open(source_path->c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat status {};
+  if (source.get() < 0 || fstat(source.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return report("File not found - " + source_name + "\r\n", source_name + " cannot be read");
+  }
+  std::string temporary = destination + ".copy-XXXXXX";
+  Fd copy(::mkstemp(temporary.data()));
+  if (copy.get() < 0) return report("File creation error\r\n", destination + " cannot be created");
+  ::fcntl(copy.get(), F_SETFD, FD_CLOEXEC);
+
+  bool complete = true;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      complete = got == 0;
+      break;
+    }
+    if (!WriteAll(copy.get(), std::string_view(buffer, static_cast<std::size_t>(got)))) {
+      complete = false;
+      break;
+    }
+  }
+  complete = complete && ::fchmod(copy.get(), status.st_mode & 0777) == 0;
+  copy.Close();
+  if (!complete || ::rename(temporary.c_str(), destination.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return report("Insufficient disk space\r\n", destination + " cannot be written");
+  }
+  if (output.get() >= 0) WriteAll(output.get(), "        1 file(s) copied\r\n");
+  return {};
+}
+
+// The last line of what a program wrote to its standard error.
+std::string LastLine(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  const auto end = text.find_last_of("\r\n");
+  if (end != std::string_view::npos) text.remove_prefix(end + 1);
+  return std::string(text);
+}
+
+CommandOutcome Start(const ParsedCommandLine& parsed) {
+  const std::string& program_name = parsed.words[0];
+  const auto program = FindDosName(program_name);
+  struct stat status {};
+  if (!program || ::stat(program->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return Failed(program_name + " not found");
+  }
+  Fd input(parsed.input ? ::open(FindDosName(*parsed.input).value_or(*parsed.input).c_str(),
+                                 O_RDONLY | O_CLOEXEC)
+                        : ::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  if (input.get() < 0) return Failed(parsed.input.value_or("input") + " not found");
+  Fd output(OpenOutput(parsed));
+  if (output.get() < 0) return Failed(parsed.output.value_or("output") + " cannot be created");
+  int error_pipe[2];
+  if (::pipe2(error_pipe, O_CLOEXEC) != 0) throw PlatformFailure(Failure::OutOfMemory, program_name, std::strerror(errno));
+  Fd error_read(error_pipe[0]);
+  Fd error_write(error_pipe[1]);
+
+  // Arguments name files of the current directory, whatever their case.
+  std::vector<std::string> arguments{program_name};
+  for (std::size_t i = 1; i < parsed.words.size(); ++i) {
+    arguments.push_back(FindDosName(parsed.words[i]).value_or(parsed.words[i]));
+  }
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const std::string path = "./" + *program;
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input.get(), STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output.get(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, error_write.get(), STDERR_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigset_t defaults;
+  sigemptyset(&none);
+  sigfillset(&defaults);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned == ENOMEM || spawned == EAGAIN) {
+    throw PlatformFailure(Failure::OutOfMemory, program_name, std::strerror(spawned));
+  }
+  if (spawned != 0) return Failed(program_name + " cannot be run");
+  error_write.Close();
+
+  // Keep the tail of the program's standard error; read it to the end so the
+  // program never blocks on a full pipe.
+  std::string errors;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(error_read.get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    errors.append(buffer, static_cast<std::size_t>(got));
+    if (errors.size() > 8192) errors.erase(0, errors.size() - 4096);
+  }
+  int wait_status = 0;
+  while (::waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
+  }
+  ThrowIfTerminationRequested();
+
+  if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) return {};
+  std::string reason = LastLine(errors);
+  if (reason.empty()) {
+    reason = WIFEXITED(wait_status)
+                 ? program_name + ": ended with status " + std::to_string(WEXITSTATUS(wait_status))
+                 : program_name + ": stopped by signal " + std::to_string(WTERMSIG(wait_status));
+  }
+  return Failed(std::move(reason));
+}
+
+}  // namespace
+
+CommandOutcome PosixCommandInterpreter::Run(std::string_view command_line) {
+  if (command_line.size() > kMaxCommandLineLength) {
+    throw PlatformFailure(Failure::IllegalFunctionCall, std::string(command_line.substr(0, 20)) + "...",
+                          "command line longer than 124 characters");
+  }
+  const auto parsed = ParseCommandLine(command_line);
+  if (!parsed) return Failed("syntax error");
+  if (parsed->words.empty()) return {};
+  if (SameDosName(parsed->words[0], "copy")) return Copy(*parsed);
+  return Start(*parsed);
+}
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#include "platform/posix_file_system.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/failure.hpp"
+
+namespace platform {
+
+Failure FailureOfOpening(int error) {
+  switch (error) {
+    case EAGAIN:
+    case EBUSY:
+    case ETXTBSY:
+      return Failure::PermissionDenied;
+    case EMFILE:
+    case ENFILE:
+    case ENOSPC:  // no room for a new directory entry
+    case EDQUOT:
+      return Failure::TooManyFiles;
+    case ENOMEM:
+      return Failure::OutOfMemory;
+    default:  // EACCES, EPERM, EROFS, EISDIR, ENOTDIR, ENOENT, ELOOP, ...
+      return Failure::PathFileAccess;
+  }
+}
+
+Failure FailureOfWriting(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return Failure::DiskFull;
+    case EAGAIN:
+      return Failure::PermissionDenied;
+    default:
+      return Failure::PathFileAccess;
+  }
+}
+
+namespace {
+
+[[noreturn]] void Fail(Failure failure, std::string_view name, int error) {
+  throw PlatformFailure(failure, std::string(name), std::strerror(error));
+}
+
+// Closes the file on every way out of the write.
+class FileCloser {
+ public:
+  explicit FileCloser(int fd) : fd_(fd) {}
+  ~FileCloser() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+  /// Closes now and returns close()'s errno, 0 when it succeeded.
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+void PosixFileSystem::WriteTextFile(std::string_view name, std::string_view content) {
+  const std::string path(name);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) Fail(FailureOfOpening(errno), name, errno);
+  FileCloser closer(fd);
+
+  struct stat status {};
+  if (fstat(fd, &status) != 0) Fail(Failure::PathFileAccess, name, errno);
+  if (!S_ISREG(status.st_mode)) Fail(Failure::PathFileAccess, name, EINVAL);
+  if ((status.st_mode & 0222) == 0) Fail(Failure::PathFileAccess, name, EACCES);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    Fail(Failure::PermissionDenied, name, errno);
+  }
+
+  // The file is replaced whole: nothing of an older, longer content survives.
+  if (ftruncate(fd, 0) != 0) Fail(FailureOfWriting(errno), name, errno);
+  while (!content.empty()) {
+    const ssize_t written = ::write(fd, content.data(), content.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      Fail(FailureOfWriting(errno), name, errno);
+    }
+    content.remove_prefix(static_cast<std::size_t>(written));
+  }
+  if (const int error = closer.Close(); error != 0) Fail(FailureOfWriting(error), name, error);
+}
+
+RemoveResult PosixFileSystem::Remove(std::string_view name) {
+  if (::unlink(std::string(name).c_str()) == 0) return RemoveResult::Removed;
+  return errno == ENOENT ? RemoveResult::NotPresent : RemoveResult::Refused;
+}
+
+}  // namespace platform
