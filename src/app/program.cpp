@@ -72,16 +72,23 @@ int RunProgram(Machine& machine) {
     }
     return QuitProgram(machine);
   } catch (const platform::PlatformFailure&) {
-    // The report comes after the terminal is restored; the screen is left cleared,
-    // or with the farewell line when the quit sequence was under way.
-    if (!machine.keys.quitting()) {
-      machine.keys.BeginQuit();
-      machine.console.screen().SetColours(7, 0);
-      machine.console.screen().Clear();
-    }
-    machine.console.Show();
+    LeaveScreenForReport(machine);  // the report comes after the terminal is restored
     throw;
   }
+}
+
+void LeaveScreenForReport(Machine& machine) {
+  if (!machine.keys.quitting()) {
+    machine.keys.BeginQuit();  // so that the screen operations below act on no press
+    machine.console.screen().SetColours(7, 0);
+    machine.console.screen().Clear();
+  }
+  machine.console.Show();
+}
+
+void RemoveTemporaryFiles(platform::FileSystem& files) {
+  files.Remove(patch::kPatcherCopy);
+  files.Remove(patch::kScriptFile);
 }
 
 }  // namespace app

@@ -29,6 +29,13 @@ void InstallPatcher(Machine& machine);
 /// deleted where present. Returns the exit status, 0.
 int QuitProgram(Machine& machine);
 
+/// Leaves the screen as it is to be seen under an error report: cleared, or with
+/// the farewell line when the quit sequence was under way; no press is acted on.
+void LeaveScreenForReport(Machine& machine);
+
+/// Deletes "d.exe" and "ff" where present, passing over any that cannot be deleted.
+void RemoveTemporaryFiles(platform::FileSystem& files);
+
 /// Runs the program from start-up to the end of the quit sequence and returns its
 /// exit status. A failing platform operation ends it with PlatformFailure, after the
 /// screen has been shown as it is to be left: cleared, or with the farewell line.

@@ -1,0 +1,128 @@
+#include "platform/screen_renderer.hpp"
+
+#include <algorithm>
+
+#include "platform/cp437.hpp"
+
+namespace platform {
+
+namespace {
+
+// The PC numbers its colours blue-green-red, terminals red-green-blue.
+constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// ASCII stand-ins for the glyphs, for terminals that cannot show UTF-8.
+char AsciiOf(std::uint8_t code) {
+  if (code >= 0x20 && code < 0x7F) return static_cast<char>(code);
+  if (code >= 176 && code <= 178) return '#';
+  if (code == 179 || code == 186) return '|';
+  if (code == 196 || code == 205) return '-';
+  if (code >= 180 && code <= 218) return '+';
+  return ' ';
+}
+
+}  // namespace
+
+ScreenRenderer::ScreenRenderer(TerminalStrings strings) : strings_(std::move(strings)) {}
+
+std::string ScreenRenderer::Glyph(std::uint8_t code) const {
+  if (!strings_.utf8) return std::string(1, AsciiOf(code));
+  std::string glyph;
+  AppendUtf8(glyph, Cp437ToUnicode(code));
+  return glyph;
+}
+
+void ScreenRenderer::SetAttribute(std::string& out, std::uint8_t attribute) {
+  if (strings_.colours < 8) return;
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  int ansi_foreground = kAnsiOf[foreground & 7] + (foreground & 8);
+  if (strings_.colours < 16) {
+    // Eight colours: the bright half of the foregrounds is shown bold.
+    const bool bright = (foreground & 8) != 0;
+    ansi_foreground = kAnsiOf[foreground & 7];
+    if (bright && !bold_) {
+      out += strings_.bold;
+      bold_ = true;
+    } else if (!bright && bold_) {
+      out += strings_.reset;
+      bold_ = false;
+      foreground_ = background_ = -1;
+    }
+  }
+  if (ansi_foreground != foreground_) {
+    out += strings_.foreground(ansi_foreground);
+    foreground_ = ansi_foreground;
+  }
+  if (kAnsiOf[background] != background_) {
+    out += strings_.background(kAnsiOf[background]);
+    background_ = kAnsiOf[background];
+  }
+}
+
+void ScreenRenderer::MoveTo(std::string& out, int row, int column) {
+  if (row == cursor_row_ && column == cursor_column_) return;
+  out += strings_.move(row, column);
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void ScreenRenderer::PutCell(std::string& out, std::uint8_t character, std::uint8_t attribute,
+                             int row, int column) {
+  MoveTo(out, row, column);
+  SetAttribute(out, attribute);
+  out += Glyph(character);
+  // After the last column the terminal's cursor position is its own business.
+  cursor_column_ = column == kScreenColumns ? -1 : column + 1;
+}
+
+std::string ScreenRenderer::Render(const Frame& frame) {
+  std::string out;
+  if (!valid_) {
+    out += strings_.reset;
+    out += strings_.clear;
+    foreground_ = background_ = -1;
+    bold_ = false;
+    cursor_row_ = cursor_column_ = -1;
+  }
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const int offset = (row - 1) * kScreenColumns * 2 + (column - 1) * 2;
+      const std::uint8_t character = frame.cells[offset];
+      const std::uint8_t attribute = frame.cells[offset + 1];
+      if (valid_ && shown_[offset] == character && shown_[offset + 1] == attribute) continue;
+      PutCell(out, character, attribute, row, column);
+      shown_[offset] = character;
+      shown_[offset + 1] = attribute;
+    }
+  }
+  valid_ = true;
+  MoveTo(out, std::clamp(frame.cursor_row, 1, kScreenRows), std::clamp(frame.cursor_column, 1, kScreenColumns));
+  return out;
+}
+
+std::string ScreenRenderer::RenderFinal(const Frame& frame) {
+  std::string out = strings_.reset + strings_.clear;
+  foreground_ = background_ = -1;
+  bold_ = false;
+  cursor_row_ = cursor_column_ = -1;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    int last = 0;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const int offset = (row - 1) * kScreenColumns * 2 + (column - 1) * 2;
+      const bool cleared = frame.cells[offset] == ' ' && (frame.cells[offset + 1] & 0x70) == 0;
+      if (!cleared) last = column;
+    }
+    for (int column = 1; column <= last; ++column) {
+      const int offset = (row - 1) * kScreenColumns * 2 + (column - 1) * 2;
+      PutCell(out, frame.cells[offset], frame.cells[offset + 1], row, column);
+    }
+  }
+  out += strings_.reset;
+  out += strings_.move(std::clamp(frame.cursor_row, 1, kScreenRows),
+                       std::clamp(frame.cursor_column, 1, kScreenColumns));
+  valid_ = false;
+  return out;
+}
+
+}  // namespace platform

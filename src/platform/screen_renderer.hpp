@@ -1,0 +1,60 @@
+// Turns frames of the 80x25 screen into the bytes that make a terminal show them,
+// sending only the cells that changed since the last frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/display.hpp"
+
+namespace platform {
+
+/// The control strings of one terminal, from its terminfo entry.
+struct TerminalStrings {
+  std::function<std::string(int row, int column)> move;  ///< 1-based
+  std::function<std::string(int colour)> foreground;     ///< ANSI colour number
+  std::function<std::string(int colour)> background;
+  std::string reset;  ///< all attributes off
+  std::string bold;
+  std::string clear;  ///< clear the whole terminal
+  int colours = 0;    ///< 16 or more: bright colours of their own; 8: bright as bold; less: none
+  bool utf8 = true;   ///< glyphs in UTF-8; otherwise ASCII stand-ins
+};
+
+class ScreenRenderer {
+ public:
+  explicit ScreenRenderer(TerminalStrings strings);
+
+  /// The bytes that turn what the terminal shows into `frame`: everything after
+  /// Invalidate(), else only the cells that differ from the last frame.
+  std::string Render(const Frame& frame);
+  /// Forgets what the terminal shows: the next frame clears it and is sent whole.
+  void Invalidate() { valid_ = false; }
+
+  /// The bytes that leave `frame` on a cleared terminal as plain text: each row up
+  /// to its last cell that is not a blank on black, then all attributes off, the
+  /// cursor where the frame has it.
+  std::string RenderFinal(const Frame& frame);
+
+  /// The glyph of code page 437 character `code` as this terminal shows it.
+  std::string Glyph(std::uint8_t code) const;
+
+ private:
+  void SetAttribute(std::string& out, std::uint8_t attribute);
+  void MoveTo(std::string& out, int row, int column);
+  void PutCell(std::string& out, std::uint8_t character, std::uint8_t attribute, int row, int column);
+
+  TerminalStrings strings_;
+  std::array<std::uint8_t, kScreenBytes> shown_{};
+  bool valid_ = false;
+  // What the terminal is known to have current; -1 when unknown.
+  int foreground_ = -1;
+  int background_ = -1;
+  bool bold_ = false;
+  int cursor_row_ = -1;
+  int cursor_column_ = -1;
+};
+
+}  // namespace platform

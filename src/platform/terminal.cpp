@@ -1,0 +1,197 @@
+#include "platform/terminal.hpp"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// What a crash handler restores: it can only use what is ready beforehand.
+termios g_crash_modes{};
+int g_crash_fd = -1;
+char g_crash_reset[128] = {};
+std::size_t g_crash_reset_length = 0;
+
+void RestoreAfterCrash(int signal_number) {
+  if (g_crash_fd >= 0) {
+    ::tcsetattr(g_crash_fd, TCSANOW, &g_crash_modes);
+    [[maybe_unused]] const ssize_t ignored = ::write(g_crash_fd, g_crash_reset, g_crash_reset_length);
+  }
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+bool Size(int fd, int& rows, int& columns) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+  rows = size.ws_row;
+  columns = size.ws_col;
+  return true;
+}
+
+std::string SizeText(int rows, int columns) {
+  return std::to_string(columns) + "x" + std::to_string(rows);
+}
+
+}  // namespace
+
+Terminal::Terminal(int input, int output, const char* term)
+    : input_(input),
+      output_(output),
+      description_(DescribeTerminal(term, output)),
+      renderer_(description_.strings),
+      decoder_([&] {
+        KeyDecoderOptions options = KeyDecoderOptionsFor(term != nullptr ? term : "");
+        options.terminfo_keys = description_.keys;
+        return options;
+      }()) {
+  if (!::isatty(input) || !::isatty(output)) throw TerminalError("not a terminal");
+  int rows = 0;
+  int columns = 0;
+  if (Size(output, rows, columns) && (rows < kScreenRows || columns < kScreenColumns)) {
+    throw TerminalError("terminal too small (needs 80x25, this one is " + SizeText(rows, columns) + ")");
+  }
+  if (::tcgetattr(input, &saved_) != 0) throw TerminalError(std::string("cannot set up the terminal: ") + std::strerror(errno));
+
+  // Keys one by one and unechoed; Ctrl+C still interrupts, and the program
+  // cleans up after it as after F10.
+  termios modes = saved_;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  ::tcsetattr(input, TCSAFLUSH, &modes);
+
+  const std::string reset = description_.strings.reset + description_.visible_cursor + description_.autowrap_on + "\r\n";
+  g_crash_modes = saved_;
+  g_crash_fd = input;
+  g_crash_reset_length = std::min(reset.size(), sizeof g_crash_reset);
+  std::memcpy(g_crash_reset, reset.data(), g_crash_reset_length);
+  for (int signal_number : kCrashSignals) std::signal(signal_number, RestoreAfterCrash);
+
+  // Writing into the last column of the last row must not scroll.
+  Write(description_.autowrap_off);
+}
+
+Terminal::~Terminal() {
+  const Frame last{last_cells_, last_cursor_row_, last_cursor_column_};
+  Write(renderer_.RenderFinal(last) + description_.autowrap_on + description_.keypad_off +
+        description_.visible_cursor);
+  ::tcsetattr(input_, TCSAFLUSH, &saved_);
+  for (int signal_number : kCrashSignals) std::signal(signal_number, SIG_DFL);
+  g_crash_fd = -1;
+}
+
+void Terminal::Write(const std::string& bytes) {
+  std::string_view rest(bytes);
+  while (!rest.empty()) {
+    const ssize_t written = ::write(output_, rest.data(), rest.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;  // the terminal is gone; there is no one left to show anything to
+    }
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void Terminal::Show(const Frame& frame) {
+  std::copy(frame.cells.begin(), frame.cells.end(), last_cells_.begin());
+  last_cursor_row_ = frame.cursor_row;
+  last_cursor_column_ = frame.cursor_column;
+  if (!too_small_) Write(renderer_.Render(frame));
+}
+
+void Terminal::Accept(const std::vector<Key>& keys) {
+  for (const Key& key : keys) {
+    const auto hot_key = HotKeyOf(key);
+    if (hot_key && interceptor_ != nullptr && interceptor_->Intercept(*hot_key)) {
+      intercepted_ = true;
+    } else {
+      keys_.push_back(key);
+    }
+  }
+}
+
+// Reads whatever the terminal has sent, without waiting.
+void Terminal::TakeInput() {
+  std::vector<Key> keys;
+  for (;;) {
+    pollfd ready{input_, POLLIN, 0};
+    if (::poll(&ready, 1, 0) <= 0 || (ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) break;
+    char buffer[4096];
+    const ssize_t got = ::read(input_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      hung_up_ = true;  // the terminal went away
+      break;
+    }
+    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), keys);
+  }
+  Accept(keys);
+}
+
+std::optional<Key> Terminal::ReadKey() {
+  TakeInput();
+  if (hung_up_) throw TerminationRequest{SIGHUP};
+  if (intercepted_) {
+    intercepted_ = false;
+    return std::nullopt;
+  }
+  if (keys_.empty()) return std::nullopt;
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void Terminal::WaitForInput() {
+  if (hung_up_) throw TerminationRequest{SIGHUP};
+  if (!keys_.empty() || intercepted_) return;
+  for (;;) {
+    pollfd ready[2] = {{input_, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
+    const int timeout = decoder_.Pending() ? kEscapeTimeoutMs : -1;
+    const int result = ::poll(ready, 2, timeout);
+    if (result < 0 && errno != EINTR) return;
+    if (result == 0) {
+      std::vector<Key> keys;
+      decoder_.Timeout(keys);
+      Accept(keys);
+      return;
+    }
+    const bool resized = signals_.TakeResize();
+    ThrowIfTerminationRequested();
+    if (resized) HandleResize();
+    if (result > 0 && (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) return;
+  }
+}
+
+void Terminal::SetInterceptor(KeyInterceptor* interceptor) {
+  // What arrived while interception was off is taken in as ordinary keys first.
+  if (interceptor_ == nullptr && interceptor != nullptr) TakeInput();
+  interceptor_ = interceptor;
+}
+
+void Terminal::HandleResize() {
+  int rows = 0;
+  int columns = 0;
+  if (!Size(output_, rows, columns)) return;
+  too_small_ = rows < kScreenRows || columns < kScreenColumns;
+  renderer_.Invalidate();
+  if (too_small_) {
+    Write(description_.strings.reset + description_.strings.clear + "Tintbay needs 80x25 (now " +
+          SizeText(rows, columns) + ").\r\nPlease enlarge the terminal.");
+  } else {
+    Show(Frame{last_cells_, last_cursor_row_, last_cursor_column_});
+  }
+}
+
+}  // namespace platform
