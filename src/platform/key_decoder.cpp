@@ -60,6 +60,11 @@ std::optional<Key> AltCharacter(std::uint8_t c) {
   }
   if (c >= '1' && c <= '9') return ExtendedKey(static_cast<std::uint8_t>(120 + c - '1'));
   if (c == '0') return ExtendedKey(129);
+  static constexpr std::string_view kPunctuation = "[];'`\\,./-=";
+  static constexpr std::uint8_t kPunctuationCodes[] = {26, 27, 39, 40, 41, 43, 51, 52, 53, 130, 131};
+  if (const auto at = kPunctuation.find(static_cast<char>(c)); at != std::string_view::npos) {
+    return ExtendedKey(kPunctuationCodes[at]);
+  }
   if (c == 0x0D) return ExtendedKey(28);
   if (c == kEsc) return ExtendedKey(1);
   if (c == 0x7F || c == 0x08) return ExtendedKey(14);
@@ -361,6 +366,10 @@ void KeyDecoder::Finish(std::vector<Key>& keys) {
   }
   const Parameters parameters = ParseParameters(body);
   const bool has_parameters = !body.empty();
+  if (parameters.event == 3) {
+    Emit(keys, std::nullopt);  // kitty reports a key's release too: no key press
+    return;
+  }
 
   if (!is_csi) {
     // SS3: cursor and function keys in application mode, the keypad, and some
@@ -407,8 +416,8 @@ void KeyDecoder::Finish(std::vector<Key>& keys) {
     key = NamedKey(final == 'a' ? Named::Up : final == 'b' ? Named::Down : final == 'c' ? Named::Right : Named::Left, kShift);
   } else if (final == 'Z' && !has_parameters) {
     key = ExtendedKey(15);  // Shift+Tab
-  } else if (final == 'u' && parameters.event != 3) {
-    key = KittyKey(first, modifiers);  // a release (event 3) is no key press
+  } else if (final == 'u') {
+    key = KittyKey(first, modifiers);
   }
   Emit(keys, WithAlt(key, alt_));
 }

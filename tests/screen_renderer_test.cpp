@@ -1,0 +1,94 @@
+// The renderer: the bytes a terminal gets for a frame, and that a bar move in a
+// menu sends its two rows and nothing else.
+#include "platform/screen_renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include "program_harness.hpp"
+#include "screen/paint_bar.hpp"
+
+namespace platform {
+namespace {
+
+// An xterm-like terminal, written out by hand so that the bytes are plain to see.
+TerminalStrings Xterm(int colours = 16, bool utf8 = true) {
+  TerminalStrings strings;
+  strings.move = [](int row, int column) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"; };
+  strings.foreground = [](int c) { return "\x1b[" + std::to_string(c < 8 ? 30 + c : 90 + c - 8) + "m"; };
+  strings.background = [](int c) { return "\x1b[" + std::to_string(40 + c) + "m"; };
+  strings.reset = "\x1b[0m";
+  strings.bold = "\x1b[1m";
+  strings.clear = "\x1b[H\x1b[2J";
+  strings.colours = colours;
+  strings.utf8 = utf8;
+  return strings;
+}
+
+// The main screen as the program shows it while its menu waits.
+screen::ScreenBuffer MainScreen() {
+  testing_support::ProgramHarness h;
+  EXPECT_THROW(app::RunProgram(h.machine), fake::KeysExhausted);
+  screen::ScreenBuffer screen;
+  std::copy(h.display.cells.begin(), h.display.cells.end(), screen.Memory().begin());
+  screen.SetCursor(h.display.cursor_row, h.display.cursor_column);
+  return screen;
+}
+
+TEST(ScreenRendererTest, ABarMoveSendsItsTwoRowsAndTheCursorOnly) {
+  ScreenRenderer renderer(Xterm());
+  screen::ScreenBuffer screen = MainScreen();
+  const std::string first = renderer.Render(screen.frame());
+  EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u) << "the first frame clears the terminal";
+  EXPECT_NE(first.find("Tintbay. Version 1.01"), std::string::npos);
+  EXPECT_EQ(renderer.Render(screen.frame()), "") << "an unchanged frame sends nothing";
+
+  // Down in the aircraft menu: row 3 back to white on cyan, row 4 light green on
+  // black. White is still current from the status line, drawn last.
+  screen::PaintBar(screen, 22, 3, 3, 3, 15);
+  screen::PaintBar(screen, 22, 4, 3, 0, 10);
+  const std::string move = renderer.Render(screen.frame());
+  EXPECT_EQ(move, "\x1b[3;3H\x1b[46m   Sopwith            "
+                  "\x1b[4;3H\x1b[92m\x1b[40m   Sailplane          "
+                  "\x1b[11;1H");
+  EXPECT_LE(move.size(), 86u);
+}
+
+TEST(ScreenRendererTest, EightColoursShowTheBrightHalfBold) {
+  ScreenRenderer renderer(Xterm(8));
+  screen::ScreenBuffer screen;
+  screen.SetColours(15, 1);
+  screen.Write("A");
+  screen.SetColours(7, 1);
+  screen.Write("B");
+  const std::string bytes = renderer.Render(screen.frame());
+  EXPECT_NE(bytes.find("\x1b[1;1H\x1b[1m\x1b[37m\x1b[44mA\x1b[0m\x1b[37m\x1b[44mB"), std::string::npos) << bytes;
+}
+
+TEST(ScreenRendererTest, GlyphsInUtf8OrAsAsciiStandIns) {
+  EXPECT_EQ(ScreenRenderer(Xterm()).Glyph(177), "▒");
+  EXPECT_EQ(ScreenRenderer(Xterm()).Glyph(201), "╔");
+  EXPECT_EQ(ScreenRenderer(Xterm()).Glyph(179), "│");
+  const ScreenRenderer ascii(Xterm(16, false));
+  EXPECT_EQ(ascii.Glyph(177) + ascii.Glyph(201) + ascii.Glyph(205) + ascii.Glyph(186) + ascii.Glyph('x'), "#+-|x");
+}
+
+TEST(ScreenRendererTest, TheFinalFrameStandsOnAClearedTerminal) {
+  ScreenRenderer renderer(Xterm());
+  screen::ScreenBuffer screen;
+  screen.SetColours(15, 0);
+  screen.Clear();
+  screen.WriteLine("Thanx for using Tintbay by Ostrowvelde");
+  EXPECT_EQ(renderer.RenderFinal(screen.frame()),
+            "\x1b[0m\x1b[H\x1b[2J\x1b[1;1H\x1b[97m\x1b[40mThanx for using Tintbay by Ostrowvelde\x1b[0m\x1b[2;1H");
+}
+
+TEST(ScreenRendererTest, AfterInvalidateEverythingIsSentAgain) {
+  ScreenRenderer renderer(Xterm());
+  screen::ScreenBuffer screen = MainScreen();
+  const std::string first = renderer.Render(screen.frame());
+  renderer.Invalidate();
+  EXPECT_EQ(renderer.Render(screen.frame()), first);
+}
+
+}  // namespace
+}  // namespace platform
