@@ -1,0 +1,180 @@
+"""The real tintbay in a real terminal emulator: a tmux pane of 80x25, read back
+cell by cell (glyph, colours) with capture-pane. Nothing here sleeps for a fixed
+time: every wait polls for what it expects, with a deadline."""
+
+import itertools
+import os
+import re
+import shlex
+import subprocess
+import tempfile
+import time
+
+# Terminal colour numbers (red-green-blue) to the PC's (blue-green-red).
+_PC_OF_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
+_SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+_SERVERS = itertools.count()
+
+
+class Cell:
+    __slots__ = ("glyph", "attribute")
+
+    def __init__(self, glyph, attribute):
+        self.glyph = glyph
+        self.attribute = attribute
+
+
+def _attribute(fg, bg, bold):
+    """The PC attribute of a cell from tmux's colours; default colours count as
+    light grey on black, and bold stands for the bright half on 8-colour terminals."""
+    foreground = 7 if fg is None else (_PC_OF_ANSI[fg & 7] | (fg & 8))
+    if bold and fg is not None and fg < 8:
+        foreground |= 8
+    background = 0 if bg is None else _PC_OF_ANSI[bg & 7]
+    return background * 16 + foreground
+
+
+def parse_capture(text, width=80, height=25):
+    """Rows of Cells from `capture-pane -p -e -N` output, whose colours carry on
+    from one line to the next."""
+    rows = []
+    fg = bg = None
+    bold = False
+    for line in text.split("\n")[:height]:
+        cells = []
+        at = 0
+        while at < len(line):
+            match = _SGR.match(line, at)
+            if match:
+                parameters = [int(p or 0) for p in re.split("[;:]", match.group(1))] or [0]
+                i = 0
+                while i < len(parameters):
+                    p = parameters[i]
+                    if p == 0:
+                        fg = bg = None
+                        bold = False
+                    elif p == 1:
+                        bold = True
+                    elif p == 22:
+                        bold = False
+                    elif 30 <= p <= 37:
+                        fg = p - 30
+                    elif 90 <= p <= 97:
+                        fg = p - 90 + 8
+                    elif p == 39:
+                        fg = None
+                    elif 40 <= p <= 47:
+                        bg = p - 40
+                    elif 100 <= p <= 107:
+                        bg = p - 100 + 8
+                    elif p == 49:
+                        bg = None
+                    elif p in (38, 48) and i + 2 < len(parameters) and parameters[i + 1] == 5:
+                        if p == 38:
+                            fg = parameters[i + 2]
+                        else:
+                            bg = parameters[i + 2]
+                        i += 2
+                    i += 1
+                at = match.end()
+                continue
+            cells.append(Cell(line[at], _attribute(fg, bg, bold)))
+            at += 1
+        while len(cells) < width:
+            cells.append(Cell(" ", _attribute(None, None, False)))
+        rows.append(cells[:width])
+    while len(rows) < height:
+        rows.append([Cell(" ", 0x07) for _ in range(width)])
+    return rows
+
+
+class TmuxTerminal:
+    """One tmux server of its own with one pane running `command` in `directory`."""
+
+    def __init__(self, command, directory, term="xterm-256color", width=80, height=25, env=None):
+        self.socket = "tintbay-e2e-%d-%d" % (os.getpid(), next(_SERVERS))
+        config = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
+        config.write("set -g status off\n"
+                     "set -g default-terminal tmux-256color\n"
+                     "set -g remain-on-exit on\n"
+                     "set -g remain-on-exit-format ''\n"
+                     "set -g escape-time 0\n"
+                     "set -g history-limit 0\n")
+        config.close()
+        self.config = config.name
+        # The shell records the program's exit status: tmux's own may come late.
+        self.status_file = config.name + ".status"
+        variables = {"TERM": term, "LANG": "C.UTF-8"}
+        variables.update(env or {})
+        assignments = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in variables.items())
+        shell_command = "cd %s && env %s %s; echo $? > %s" % (
+            shlex.quote(str(directory)), assignments, command, shlex.quote(self.status_file))
+        self._tmux("-f", self.config, "new-session", "-d", "-x", str(width), "-y", str(height),
+                   "-s", "e2e", shell_command)
+
+    def _tmux(self, *arguments):
+        return subprocess.run(["tmux", "-L", self.socket] + list(arguments), check=True,
+                              capture_output=True, text=True).stdout
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        for name in (self.config, self.status_file):
+            if os.path.exists(name):
+                os.unlink(name)
+
+    def keys(self, *names):
+        """Presses keys by tmux's names ("Down", "Enter", "S-F1", "M-F10")."""
+        self._tmux("send-keys", "-t", "e2e", *names)
+
+    def send(self, data):
+        """Sends raw bytes, as a terminal with other key encodings would."""
+        self._tmux("send-keys", "-t", "e2e", "-H", *["%02x" % b for b in data])
+
+    def screen(self):
+        return parse_capture(self._tmux("capture-pane", "-p", "-e", "-N", "-t", "e2e"))
+
+    def text(self, row):
+        """Row `row` (1-based) as text."""
+        return "".join(cell.glyph for cell in self.screen()[row - 1])
+
+    def info(self, name):
+        return self._tmux("display", "-p", "-t", "e2e", "#{%s}" % name).strip()
+
+    def cursor(self):
+        return int(self.info("cursor_y")) + 1, int(self.info("cursor_x")) + 1
+
+    def pid(self):
+        """The program's process: the one child of the pane's shell."""
+        shell = int(self.info("pane_pid"))
+        with open("/proc/%d/task/%d/children" % (shell, shell)) as children:
+            return int(children.read().split()[0])
+
+    def resize(self, width, height):
+        self._tmux("resize-window", "-t", "e2e", "-x", str(width), "-y", str(height))
+
+    def exit_status(self):
+        """The program's exit status once it has ended, else None."""
+        try:
+            with open(self.status_file) as status:
+                text = status.read().strip()
+        except FileNotFoundError:
+            return None
+        return int(text) if text else None
+
+    def wait_for(self, condition, timeout=10.0, what="the screen"):
+        deadline = time.monotonic() + timeout
+        while True:
+            result = condition()
+            if result:
+                return result
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for %s; the screen shows:\n%s"
+                                     % (what, "\n".join("".join(c.glyph for c in row) for row in self.screen())))
+            time.sleep(0.01)
+
+    def wait_for_text(self, row, text, timeout=10.0):
+        return self.wait_for(lambda: text in self.text(row), timeout, "%r on row %d" % (text, row))
+
+    def wait_for_exit(self, timeout=10.0):
+        return self.wait_for(lambda: self.exit_status() is not None or None, timeout, "the program to end") and \
+            self.exit_status()
