@@ -1,0 +1,109 @@
+"""The command lines of both programs: their options, refusals, runs without a
+terminal, and an installation into a directory where a whole job then runs."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from tmux_terminal import TmuxTerminal
+
+TINTBAY = os.environ["TINTBAY"]
+PATCHER = os.environ["TINTBAY_OVL"]
+DEMO_AIRCRAFT = os.environ["DEMO_AIRCRAFT"]
+BUILD_DIR = os.environ["BUILD_DIR"]
+
+
+def run(arguments, cwd=None, stdin=subprocess.DEVNULL):
+    """Runs with pipes for every stream: no terminal anywhere."""
+    return subprocess.run(arguments, cwd=cwd, stdin=stdin, capture_output=True, timeout=20)
+
+
+class ArgumentsTest(unittest.TestCase):
+    def assert_no_terminal_codes(self, result):
+        self.assertNotIn(b"\x1b", result.stdout + result.stderr)
+
+    def test_the_three_cases_of_both_programs(self):
+        for program, name in ((TINTBAY, "tintbay"), (PATCHER, "tintbay.ovl")):
+            with self.subTest(program=name):
+                help_text = run([program, "--help"])
+                self.assertEqual(help_text.returncode, 0)
+                self.assertTrue(help_text.stdout.startswith(b"Usage: " + name.encode()))
+                self.assertEqual(help_text.stderr, b"")
+                self.assert_no_terminal_codes(help_text)
+
+                version = run([program, "--version"])
+                self.assertEqual((version.returncode, version.stdout, version.stderr),
+                                 (0, b"Tintbay. Version 1.01\n", b""))
+
+                for wrong in (["--bogus"], ["-x"], ["a", "b"]):
+                    refused = run([program] + wrong)
+                    self.assertEqual(refused.returncode, 2, wrong)
+                    self.assertEqual(refused.stdout, b"")
+                    self.assertEqual(refused.stderr.count(b"\n"), 1)
+                    self.assertTrue(refused.stderr.startswith(name.encode() + b": "), refused.stderr)
+                    self.assert_no_terminal_codes(refused)
+
+    def test_usages_name_the_keys_and_the_commands(self):
+        usage = run([TINTBAY, "--help"]).stdout.decode()
+        for word in ("Up", "Down", "Enter", "F1", "F10", "tintbay.ovl"):
+            self.assertIn(word, usage)
+        usage = run([PATCHER, "--help"]).stdout.decode()
+        for command in ("e ADDR", "d [ADDR]", "w ", "q "):
+            self.assertIn(command, usage)
+
+    def test_tintbay_without_a_terminal_ends_at_once_and_copies_nothing(self):
+        directory = tempfile.mkdtemp()
+        try:
+            shutil.copy(PATCHER, os.path.join(directory, "tintbay.ovl"))
+            result = run([TINTBAY], cwd=directory)
+            self.assertEqual(result.returncode, 1)
+            self.assertEqual(result.stdout, b"")
+            self.assertEqual(result.stderr, b"tintbay: not a terminal (standard input and output must be a terminal)\n")
+            self.assertEqual(os.listdir(directory), ["tintbay.ovl"])
+        finally:
+            shutil.rmtree(directory)
+
+    def test_the_patcher_without_a_script_on_a_missing_file(self):
+        result = run([PATCHER, "sim9.air"], cwd=tempfile.gettempdir())
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, b"tintbay.ovl: sim9.air: file not found\n")
+
+
+class InstallTest(unittest.TestCase):
+    def test_installed_side_by_side_a_whole_job_runs(self):
+        directory = tempfile.mkdtemp(prefix="tintbay-install-")
+        terminal = None
+        try:
+            subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", directory], check=True,
+                           capture_output=True)
+            self.assertEqual(sorted(os.listdir(directory)), ["tintbay", "tintbay.ovl"])
+            for name in ("tintbay", "tintbay.ovl"):
+                self.assertTrue(os.access(os.path.join(directory, name), os.X_OK), name)
+            subprocess.run([DEMO_AIRCRAFT, "make", directory], check=True)
+            before = open(os.path.join(directory, "SIM4.AIR"), "rb").read()
+
+            terminal = TmuxTerminal("./tintbay", directory)
+            terminal.wait_for_text(25, "F10=QUIT")
+            terminal.keys("Enter")  # Sopwith
+            terminal.wait_for_text(13, "Select the part of plane:")
+            terminal.keys("Enter")  # Top 1/2 engine cowling
+            terminal.wait_for_text(2, "Select color:")
+            terminal.keys("Down", "Down", "Down", "Enter")  # White
+            terminal.wait_for(lambda: "Select color:" not in terminal.text(2), what="the main screen again")
+            terminal.keys("F10")
+            self.assertEqual(terminal.wait_for_exit(), 0)
+
+            after = open(os.path.join(directory, "SIM4.AIR"), "rb").read()
+            expected = bytearray(before)
+            expected[0xA8] = 0x04
+            self.assertEqual(after, bytes(expected))
+        finally:
+            if terminal:
+                terminal.close()
+            shutil.rmtree(directory)
+
+
+if __name__ == "__main__":
+    unittest.main()
