@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/dos_names.hpp"
@@ -114,34 +116,44 @@ TEST(PosixFileSystemTest, FailuresToWriteCarryTheirWords) {
   }
 }
 
-TEST(PosixFileSystemTest, RunningOutOfFileHandlesAndDiskSpace) {
-  // In a child, so that the limits do not reach the rest of the tests.
+TEST(PosixFileSystemTest, SystemErrorsMapToTheFailureWords) {
+  struct Case {
+    int error;
+    Failure opening;
+    Failure writing;
+  };
+  const Case cases[] = {
+      {EACCES, Failure::PathFileAccess, Failure::PathFileAccess},
+      {EROFS, Failure::PathFileAccess, Failure::PathFileAccess},
+      {EISDIR, Failure::PathFileAccess, Failure::PathFileAccess},
+      {ETXTBSY, Failure::PermissionDenied, Failure::PathFileAccess},
+      {EMFILE, Failure::TooManyFiles, Failure::PathFileAccess},
+      {ENFILE, Failure::TooManyFiles, Failure::PathFileAccess},
+      {ENOSPC, Failure::TooManyFiles, Failure::DiskFull},  // no room for the entry; no room for the data
+      {EDQUOT, Failure::TooManyFiles, Failure::DiskFull},
+      {EFBIG, Failure::PathFileAccess, Failure::DiskFull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::strerror(c.error));
+    EXPECT_EQ(FailureOfOpening(c.error), c.opening);
+    EXPECT_EQ(FailureOfWriting(c.error), c.writing);
+  }
+}
+
+TEST(PosixFileSystemTest, ADiskThatFillsUpWhileTheScriptIsWrittenIsDiskFull) {
+  // In a child, so that the file size limit does not reach the rest of the tests.
   ScopedTempDir dir;
   const pid_t child = ::fork();
   if (child == 0) {
     PosixFileSystem files;
-    struct rlimit limit {};
-    ::getrlimit(RLIMIT_NOFILE, &limit);
-    const rlim_t saved = limit.rlim_cur;
-    limit.rlim_cur = 3;
-    ::setrlimit(RLIMIT_NOFILE, &limit);
-    bool ok = true;
-    try {
-      files.WriteTextFile("ff", "x");
-      ok = false;
-    } catch (const PlatformFailure& failure) {
-      ok = failure.failure() == Failure::TooManyFiles;
-    }
-    limit.rlim_cur = saved;
-    ::setrlimit(RLIMIT_NOFILE, &limit);
     ::signal(SIGXFSZ, SIG_IGN);
-    limit.rlim_cur = limit.rlim_max = 10;
+    struct rlimit limit {10, 10};
     ::setrlimit(RLIMIT_FSIZE, &limit);
+    bool ok = false;
     try {
       files.WriteTextFile("ff", "e01a8\r\n04\r\nw\r\nq\r\n");
-      ok = false;
     } catch (const PlatformFailure& failure) {
-      ok = ok && failure.failure() == Failure::DiskFull;
+      ok = failure.failure() == Failure::DiskFull;
     }
     ::_exit(ok ? 0 : 1);
   }

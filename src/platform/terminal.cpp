@@ -70,7 +70,7 @@ Terminal::Terminal(int input, int output, const char* term)
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
   modes.c_cc[VMIN] = 1;
   modes.c_cc[VTIME] = 0;
-  ::tcsetattr(input, TCSAFLUSH, &modes);
+  ::tcsetattr(input, TCSADRAIN, &modes);  // keys typed ahead are kept
 
   const std::string reset = description_.strings.reset + description_.visible_cursor + description_.autowrap_on + "\r\n";
   g_crash_modes = saved_;
@@ -87,7 +87,7 @@ Terminal::~Terminal() {
   const Frame last{last_cells_, last_cursor_row_, last_cursor_column_};
   Write(renderer_.RenderFinal(last) + description_.autowrap_on + description_.keypad_off +
         description_.visible_cursor);
-  ::tcsetattr(input_, TCSAFLUSH, &saved_);
+  ::tcsetattr(input_, TCSAFLUSH, &saved_);  // keys left unread do not go on to the shell
   for (int signal_number : kCrashSignals) std::signal(signal_number, SIG_DFL);
   g_crash_fd = -1;
 }
