@@ -30,8 +30,10 @@ struct Case {
   std::vector<Key> keys;
 };
 
-const Key kF1 = ExtendedKey(59), kShiftF1 = ExtendedKey(84), kCtrlF1 = ExtendedKey(94), kAltF1 = ExtendedKey(104);
-const Key kF10 = ExtendedKey(68), kShiftF10 = ExtendedKey(93), kCtrlF10 = ExtendedKey(103), kAltF10 = ExtendedKey(113);
+const Key kF1 = ExtendedKey(59), kShiftF1 = ExtendedKey(84), kCtrlF1 = ExtendedKey(94),
+          kAltF1 = ExtendedKey(104);
+const Key kF10 = ExtendedKey(68), kShiftF10 = ExtendedKey(93), kCtrlF10 = ExtendedKey(103),
+          kAltF10 = ExtendedKey(113);
 const Key kUp = ExtendedKey(72), kDown = ExtendedKey(80), kEnter = CharacterKey(13);
 
 TEST(KeyDecoderTest, WhatEachFamilyOfTerminalsSends) {
@@ -51,20 +53,25 @@ TEST(KeyDecoderTest, WhatEachFamilyOfTerminalsSends) {
       {"xterm Alt+F10", "\x1b[21;3~", {kAltF10}},
       {"xterm Ctrl+F10", "\x1b[21;5~", {kCtrlF10}},
       {"xterm Ctrl+Alt+F10", "\x1b[21;7~", {kAltF10}},
-      {"xterm F2 F4 F5 F9 F11 F12", "\x1bOQ\x1bOS\x1b[15~\x1b[20~\x1b[23~\x1b[24~",
-       {ExtendedKey(60), ExtendedKey(62), ExtendedKey(63), ExtendedKey(67), ExtendedKey(133), ExtendedKey(134)}},
-      {"cursor keys, normal mode", "\x1b[A\x1b[B\x1b[D\x1b[C\x1b[H\x1b[F",
+      {"xterm F2 F4 F5 F9 F11 F12",
+       "\x1bOQ\x1bOS\x1b[15~\x1b[20~\x1b[23~\x1b[24~",
+       {ExtendedKey(60), ExtendedKey(62), ExtendedKey(63), ExtendedKey(67), ExtendedKey(133),
+        ExtendedKey(134)}},
+      {"cursor keys, normal mode",
+       "\x1b[A\x1b[B\x1b[D\x1b[C\x1b[H\x1b[F",
        {kUp, kDown, ExtendedKey(75), ExtendedKey(77), ExtendedKey(71), ExtendedKey(79)}},
       {"cursor keys, application mode", "\x1bOA\x1bOB\x1bOH", {kUp, kDown, ExtendedKey(71)}},
-      {"Shift+Up is Up, Ctrl+Up and Alt+Up are not", "\x1b[1;2A\x1b[1;5A\x1b[1;3B",
+      {"Shift+Up is Up, Ctrl+Up and Alt+Up are not",
+       "\x1b[1;2A\x1b[1;5A\x1b[1;3B",
        {kUp, ExtendedKey(141), ExtendedKey(160)}},
-      {"editing keys", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[1~\x1b[4~",
-       {ExtendedKey(82), ExtendedKey(83), ExtendedKey(73), ExtendedKey(81), ExtendedKey(71), ExtendedKey(79)}},
+      {"editing keys",
+       "\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[1~\x1b[4~",
+       {ExtendedKey(82), ExtendedKey(83), ExtendedKey(73), ExtendedKey(81), ExtendedKey(71),
+        ExtendedKey(79)}},
       {"Enter as CR, as LF, on the keypad", "\r\n\x1bOM", {kEnter, kEnter, kEnter}},
       {"older Konsole and VTE Shift+F1", "\x1bO2P\x1bO1;2P", {kShiftF1, kShiftF1}},
       // The Linux console: its F1 to F5 are not even well-formed sequences.
-      {"Linux console F1 to F5", "\x1b[[A\x1b[[B\x1b[[E",
-       {kF1, ExtendedKey(60), ExtendedKey(63)}},
+      {"Linux console F1 to F5", "\x1b[[A\x1b[[B\x1b[[E", {kF1, ExtendedKey(60), ExtendedKey(63)}},
       // rxvt and urxvt.
       {"rxvt F1 and F10", "\x1b[11~\x1b[21~", {kF1, kF10}},
       {"rxvt Ctrl+F1 and Ctrl+F10", "\x1b[11^\x1b[21^", {kCtrlF1, kCtrlF10}},
@@ -84,8 +91,9 @@ TEST(KeyDecoderTest, WhatEachFamilyOfTerminalsSends) {
       {"Alt+F10 as Escape and F10", "\x1b\x1b[21~", {kAltF10}},
       {"Alt+P is not P", "\x1bp\x1bP\x1bh", {ExtendedKey(25), ExtendedKey(25), ExtendedKey(35)}},
       // Ordinary keys.
-      {"letters, digits and Backspace", "Pp9\x7f\t", {CharacterKey('P'), CharacterKey('p'), CharacterKey('9'),
-                                                     CharacterKey(8), CharacterKey(9)}},
+      {"letters, digits and Backspace",
+       "Pp9\x7f\t",
+       {CharacterKey('P'), CharacterKey('p'), CharacterKey('9'), CharacterKey(8), CharacterKey(9)}},
       {"a typed letter in UTF-8", "\xc3\xa9\xe2\x82\xac", {CharacterKey(0x82)}},  // é; no € in the PC's set
   };
   for (const Case& c : cases) {
@@ -98,7 +106,9 @@ TEST(KeyDecoderTest, ShiftedFunctionKeysOfTheLinuxConsoleAndRxvtDependOnTerm) {
   const std::vector<std::tuple<const char*, std::string, std::vector<Key>>> cases = {
       {"xterm-256color", "\x1b[23~\x1b[34~\x1b[25~", {ExtendedKey(133)}},
       {"linux", "\x1b[23~\x1b[34~\x1b[25~", {kShiftF1, kShiftF10, kShiftF1}},
-      {"rxvt-unicode-256color", "\x1b[23~\x1b[34~\x1b[24~\x1b[23^", {kShiftF1, kShiftF10, ExtendedKey(85), kCtrlF1}},
+      {"rxvt-unicode-256color",
+       "\x1b[23~\x1b[34~\x1b[24~\x1b[23^",
+       {kShiftF1, kShiftF10, ExtendedKey(85), kCtrlF1}},
       {"screen", "\x1b[1;2P\x1b[21;5~", {kShiftF1, kCtrlF10}},
   };
   for (const auto& [term, bytes, keys] : cases) {
@@ -109,9 +119,10 @@ TEST(KeyDecoderTest, ShiftedFunctionKeysOfTheLinuxConsoleAndRxvtDependOnTerm) {
 
 TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {
   // Each would let a stray "P", "H" or digit reach a menu if it were not read to its end.
-  for (const std::string& bytes : std::vector<std::string>{"\x1b[>0;276;0c", "\x1b[?1;2c", "\x1b[12;40R", "\x1b[200~", "\x1b[I",
-                                  "\x1b[<0;10;5M", "\x1b[99P", "\x1b[2;2H", "\x1b[1;2;3P", "\x1b[25~",
-                                  "\x1b[57P", "\x1bOE", "\x1b[ P", "\x1b[" + std::string(300, '1') + "P"}) {
+  for (const std::string& bytes :
+       std::vector<std::string>{"\x1b[>0;276;0c", "\x1b[?1;2c", "\x1b[12;40R", "\x1b[200~", "\x1b[I",
+                                "\x1b[<0;10;5M", "\x1b[99P", "\x1b[2;2H", "\x1b[1;2;3P", "\x1b[25~",
+                                "\x1b[57P", "\x1bOE", "\x1b[ P", "\x1b[" + std::string(300, '1') + "P"}) {
     SCOPED_TRACE(bytes.substr(1, 20));
     EXPECT_EQ(Show(Decode(bytes + "x")), Show({CharacterKey('x')}));
   }
@@ -142,13 +153,23 @@ TEST(KeyDecoderTest, ALoneEscapeIsReadAfterTheTimeout) {
   EXPECT_EQ(Show(Decode("\x1b[")), Show({ExtendedKey(26)})) << "Alt+[ cut short";
   EXPECT_EQ(Show(Decode("\x1b[1;")), "") << "a sequence cut short is dropped";
   EXPECT_EQ(Show(Decode("\x1b\x1b")), Show({ExtendedKey(1)})) << "Alt+Escape";
-  EXPECT_EQ(Show(Decode("\x1b" "A")), Show({ExtendedKey(30)})) << "Alt+A";
+  EXPECT_EQ(Show(Decode("\x1b"
+                        "A")),
+            Show({ExtendedKey(30)}))
+      << "Alt+A";
 }
 
 TEST(KeyDecoderTest, TerminfoStringsComeFirst) {
   KeyDecoderOptions options;
-  options.terminfo_keys = {{"\x1b" "A", kUp}, {"\x1b[11~", kF1}};  // a VT52-like terminal
-  EXPECT_EQ(Show(Decode("\x1b" "A\x1b[11~\x1b\x1b" "A", options)), Show({kUp, kF1, ExtendedKey(152)}));
+  options.terminfo_keys = {{"\x1b"
+                            "A",
+                            kUp},
+                           {"\x1b[11~", kF1}};  // a VT52-like terminal
+  EXPECT_EQ(Show(Decode("\x1b"
+                        "A\x1b[11~\x1b\x1b"
+                        "A",
+                        options)),
+            Show({kUp, kF1, ExtendedKey(152)}));
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ TEST(ParseCommandTest, TheFormsOfEachCommand) {
   EXPECT_TRUE(std::holds_alternative<NoCommand>(ParseCommand("   ")));
   EXPECT_TRUE(std::holds_alternative<DumpCommand>(ParseCommand("d")));
   EXPECT_EQ(std::get<DumpCommand>(ParseCommand("d 1a0")).address, 0x1A0);
-  for (const char* bad : {"x", "e", "ezz", "e12345", "w 100", "e01ae 123", "e01ae zz", "e01ae '05",
-                          "q now", "d 1g"}) {
+  for (const char* bad :
+       {"x", "e", "ezz", "e12345", "w 100", "e01ae 123", "e01ae zz", "e01ae '05", "q now", "d 1g"}) {
     EXPECT_TRUE(std::holds_alternative<BadCommand>(ParseCommand(bad))) << bad;
   }
 }
@@ -89,7 +89,8 @@ TEST(PatcherTest, EveryCatalogueAddressChangesExactlyItsByte) {
       for (const char* code : {"00", "05", "0d", "0a", "10"}) {
         SCOPED_TRACE(std::string(part.address_text) + " " + code);
         WriteFile("sim1.air", original);
-        const PatchRun run = Patch("sim1.air", std::string(part.address_text) + "\r\n" + code + "\r\nw\r\nq\r\n");
+        const PatchRun run =
+            Patch("sim1.air", std::string(part.address_text) + "\r\n" + code + "\r\nw\r\nq\r\n");
         EXPECT_EQ(run.status, 0) << run.errors;
         std::string expected = original;
         const std::size_t offset = std::stoul(std::string(part.address_text.substr(1)), nullptr, 16) - 0x100;
@@ -218,9 +219,14 @@ TEST(PatcherTest, DumpsInDebugsLayout) {
   const std::string blank_cells(14 * 3, ' ');
   EXPECT_EQ(run.out,
             "0000:0100  41 42 43 44 45 46 47 48-49 4A 4B 4C 4D 4E 4F 50   ABCDEFGHIJKLMNOP\n"
-            "0000:0110  51 01 " + blank_cells + "  Q.              \n"
-            "0000:0100  " + std::string(10 * 3, ' ') + "4B 4C 4D 4E 4F 50   " + std::string(10, ' ') + "KLMNOP\n"
-            "0000:0110  51 01 " + blank_cells + "  Q.              \n");
+            "0000:0110  51 01 " +
+                blank_cells +
+                "  Q.              \n"
+                "0000:0100  " +
+                std::string(10 * 3, ' ') + "4B 4C 4D 4E 4F 50   " + std::string(10, ' ') +
+                "KLMNOP\n"
+                "0000:0110  51 01 " +
+                blank_cells + "  Q.              \n");
 }
 
 TEST(PatcherTest, AFullDiskLeavesTheFileAsItWas) {
@@ -230,7 +236,9 @@ TEST(PatcherTest, AFullDiskLeavesTheFileAsItWas) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {1000, 1000};
+    struct rlimit limit {
+      1000, 1000
+    };
     ::setrlimit(RLIMIT_FSIZE, &limit);
     const PatchRun run = Patch("sim2.air", "e01ae\r\n05\r\nw\r\nq\r\n");
     ::_exit(run.status == 1 && run.errors == "d.exe: sim2.air: disk full\n" ? 0 : 1);

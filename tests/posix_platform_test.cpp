@@ -2,10 +2,10 @@
 // program's two command lines do, the DOS rule for file names, and the failures.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -147,7 +147,9 @@ TEST(PosixFileSystemTest, ADiskThatFillsUpWhileTheScriptIsWrittenIsDiskFull) {
   if (child == 0) {
     PosixFileSystem files;
     ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {10, 10};
+    struct rlimit limit {
+      10, 10
+    };
     ::setrlimit(RLIMIT_FSIZE, &limit);
     bool ok = false;
     try {

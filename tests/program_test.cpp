@@ -37,8 +37,7 @@ bool ShowsFarewellOnly(const ProgramHarness& h) {
   for (int row = 2; row <= 25; ++row) {
     if (!ShownRow(h, row).empty()) return false;
   }
-  return h.display.cursor_row == 2 && h.display.cursor_column == 1 &&
-         h.display.cells[1] == 0x0F;
+  return h.display.cursor_row == 2 && h.display.cursor_column == 1 && h.display.cells[1] == 0x0F;
 }
 
 // Aircraft, part, file, address: every row of the catalogue as the menus offer it.
@@ -49,20 +48,16 @@ struct PartCase {
   const char* address;
 };
 const PartCase kParts[] = {
-    {1, 1, "sim4.air", "e01a8"}, {1, 2, "sim4.air", "e01aa"},
-    {2, 1, "sim3.air", "e01a6"}, {2, 2, "sim3.air", "e01a8"},
-    {3, 1, "sim1.air", "e01ae"}, {3, 2, "sim1.air", "e01b0"},
-    {4, 1, "sim1.air", "e01b4"}, {4, 2, "sim1.air", "e01b2"},
-    {5, 1, "sim2.air", "e01a6"}, {5, 2, "sim2.air", "e01a8"}, {5, 3, "sim2.air", "e01aa"},
-    {5, 4, "sim2.air", "e01ac"}, {5, 5, "sim2.air", "e01ae"},
-    {6, 1, "sim2.air", "e01ac"}, {6, 2, "sim2.air", "e01ae"}, {6, 3, "sim2.air", "e01b0"},
-    {6, 4, "sim2.air", "e01b2"}, {6, 5, "sim2.air", "e01b4"},
-    {7, 1, "dc9simu0.air", "e01a6"}, {7, 2, "dc9simu0.air", "e01a8"},
-    {7, 3, "dc9simu0.air", "e01aa"}, {7, 4, "dc9simu0.air", "e01ae"},
-    {7, 5, "dc9simu0.air", "e01b0"}, {7, 6, "dc9simu0.air", "e01b4"},
-    {8, 1, "dc9simul.air", "e01a6"}, {8, 2, "dc9simul.air", "e01a8"},
-    {8, 3, "dc9simul.air", "e01aa"}, {8, 4, "dc9simul.air", "e01ae"},
-    {8, 5, "dc9simul.air", "e01b0"}, {8, 6, "dc9simul.air", "e01b4"},
+    {1, 1, "sim4.air", "e01a8"},     {1, 2, "sim4.air", "e01aa"},     {2, 1, "sim3.air", "e01a6"},
+    {2, 2, "sim3.air", "e01a8"},     {3, 1, "sim1.air", "e01ae"},     {3, 2, "sim1.air", "e01b0"},
+    {4, 1, "sim1.air", "e01b4"},     {4, 2, "sim1.air", "e01b2"},     {5, 1, "sim2.air", "e01a6"},
+    {5, 2, "sim2.air", "e01a8"},     {5, 3, "sim2.air", "e01aa"},     {5, 4, "sim2.air", "e01ac"},
+    {5, 5, "sim2.air", "e01ae"},     {6, 1, "sim2.air", "e01ac"},     {6, 2, "sim2.air", "e01ae"},
+    {6, 3, "sim2.air", "e01b0"},     {6, 4, "sim2.air", "e01b2"},     {6, 5, "sim2.air", "e01b4"},
+    {7, 1, "dc9simu0.air", "e01a6"}, {7, 2, "dc9simu0.air", "e01a8"}, {7, 3, "dc9simu0.air", "e01aa"},
+    {7, 4, "dc9simu0.air", "e01ae"}, {7, 5, "dc9simu0.air", "e01b0"}, {7, 6, "dc9simu0.air", "e01b4"},
+    {8, 1, "dc9simul.air", "e01a6"}, {8, 2, "dc9simul.air", "e01a8"}, {8, 3, "dc9simul.air", "e01aa"},
+    {8, 4, "dc9simul.air", "e01ae"}, {8, 5, "dc9simul.air", "e01b0"}, {8, 6, "dc9simul.air", "e01b4"},
 };
 
 TEST(ProgramTest, EveryPartWritesItsAddressAndRunsThePatcherOnItsFile) {
@@ -178,8 +173,8 @@ TEST(ProgramTest, KeysTypedAheadAreReadInOrder) {
   ProgramHarness h;
   // Everything typed before the first screen is drawn: aircraft 3, part 2
   // (Up wraps), colour 4, then quit.
-  for (platform::Key key : {keys::kDown, keys::kDown, keys::kEnter, keys::kUp, keys::kEnter,
-                            keys::kDown, keys::kDown, keys::kDown, keys::kEnter, keys::kF10}) {
+  for (platform::Key key : {keys::kDown, keys::kDown, keys::kEnter, keys::kUp, keys::kEnter, keys::kDown,
+                            keys::kDown, keys::kDown, keys::kEnter, keys::kF10}) {
     h.keyboard.Type(key);
   }
   EXPECT_EQ(app::RunProgram(h.machine), 0);
@@ -198,7 +193,8 @@ TEST(ProgramTest, APressInTheMiddleOfDrawingActsAtTheNextCheckPoint) {
     EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
     EXPECT_EQ(ShownRow(h, 3, 25), "▒║   Sopwith            ║");
     EXPECT_EQ(h.display.cells[(3 - 1) * 160 + 2 * 2 + 1], 0x0A);
-    EXPECT_EQ(ShownRow(h, 25), "              By Quillfen from Ostrowvelde            │ F1=Startover │ F10=QUIT");
+    EXPECT_EQ(ShownRow(h, 25),
+              "              By Quillfen from Ostrowvelde            │ F1=Startover │ F10=QUIT");
   }
   ProgramHarness quitting;
   quitting.check_point.PressAt(30, platform::HotKey::F10);

@@ -13,7 +13,9 @@ namespace {
 // An xterm-like terminal, written out by hand so that the bytes are plain to see.
 TerminalStrings Xterm(int colours = 16, bool utf8 = true) {
   TerminalStrings strings;
-  strings.move = [](int row, int column) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"; };
+  strings.move = [](int row, int column) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  };
   strings.foreground = [](int c) { return "\x1b[" + std::to_string(c < 8 ? 30 + c : 90 + c - 8) + "m"; };
   strings.background = [](int c) { return "\x1b[" + std::to_string(40 + c) + "m"; };
   strings.reset = "\x1b[0m";
@@ -47,9 +49,10 @@ TEST(ScreenRendererTest, ABarMoveSendsItsTwoRowsAndTheCursorOnly) {
   screen::PaintBar(screen, 22, 3, 3, 3, 15);
   screen::PaintBar(screen, 22, 4, 3, 0, 10);
   const std::string move = renderer.Render(screen.frame());
-  EXPECT_EQ(move, "\x1b[3;3H\x1b[46m   Sopwith            "
-                  "\x1b[4;3H\x1b[92m\x1b[40m   Sailplane          "
-                  "\x1b[11;1H");
+  EXPECT_EQ(move,
+            "\x1b[3;3H\x1b[46m   Sopwith            "
+            "\x1b[4;3H\x1b[92m\x1b[40m   Sailplane          "
+            "\x1b[11;1H");
   EXPECT_LE(move.size(), 86u);
 }
 
@@ -61,7 +64,8 @@ TEST(ScreenRendererTest, EightColoursShowTheBrightHalfBold) {
   screen.SetColours(7, 1);
   screen.Write("B");
   const std::string bytes = renderer.Render(screen.frame());
-  EXPECT_NE(bytes.find("\x1b[1;1H\x1b[1m\x1b[37m\x1b[44mA\x1b[0m\x1b[37m\x1b[44mB"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\x1b[1;1H\x1b[1m\x1b[37m\x1b[44mA\x1b[0m\x1b[37m\x1b[44mB"), std::string::npos)
+      << bytes;
 }
 
 TEST(ScreenRendererTest, GlyphsInUtf8OrAsAsciiStandIns) {
@@ -69,7 +73,8 @@ TEST(ScreenRendererTest, GlyphsInUtf8OrAsAsciiStandIns) {
   EXPECT_EQ(ScreenRenderer(Xterm()).Glyph(201), "╔");
   EXPECT_EQ(ScreenRenderer(Xterm()).Glyph(179), "│");
   const ScreenRenderer ascii(Xterm(16, false));
-  EXPECT_EQ(ascii.Glyph(177) + ascii.Glyph(201) + ascii.Glyph(205) + ascii.Glyph(186) + ascii.Glyph('x'), "#+-|x");
+  EXPECT_EQ(ascii.Glyph(177) + ascii.Glyph(201) + ascii.Glyph(205) + ascii.Glyph(186) + ascii.Glyph('x'),
+            "#+-|x");
 }
 
 TEST(ScreenRendererTest, TheFinalFrameStandsOnAClearedTerminal) {
@@ -78,8 +83,9 @@ TEST(ScreenRendererTest, TheFinalFrameStandsOnAClearedTerminal) {
   screen.SetColours(15, 0);
   screen.Clear();
   screen.WriteLine("Thanx for using Tintbay by Ostrowvelde");
-  EXPECT_EQ(renderer.RenderFinal(screen.frame()),
-            "\x1b[0m\x1b[H\x1b[2J\x1b[1;1H\x1b[97m\x1b[40mThanx for using Tintbay by Ostrowvelde\x1b[0m\x1b[2;1H");
+  EXPECT_EQ(
+      renderer.RenderFinal(screen.frame()),
+      "\x1b[0m\x1b[H\x1b[2J\x1b[1;1H\x1b[97m\x1b[40mThanx for using Tintbay by Ostrowvelde\x1b[0m\x1b[2;1H");
 }
 
 TEST(ScreenRendererTest, AfterInvalidateEverythingIsSentAgain) {

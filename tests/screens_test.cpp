@@ -15,11 +15,11 @@ using namespace testing_support;
 
 // Attribute letters: the backdrop and its bars, the three boxes and their bars, shadows.
 const Legend kLegend = {
-    {'T', 0x1F}, {'.', 0x17},                // title and status bars; pattern
-    {'A', 0x3F}, {'g', 0x0A},                // aircraft box; aircraft and colour bars
-    {'P', 0x1E}, {'b', 0x09},                // part box; part bar
-    {'C', 0x5F}, {'N', 0x4B},                // colour box; note box
-    {'s', 0x70}, {'r', 0x08}, {'W', 0x4F},   // bottom and right shadows; failed-job notice
+    {'T', 0x1F}, {'.', 0x17},               // title and status bars; pattern
+    {'A', 0x3F}, {'g', 0x0A},               // aircraft box; aircraft and colour bars
+    {'P', 0x1E}, {'b', 0x09},               // part box; part bar
+    {'C', 0x5F}, {'N', 0x4B},               // colour box; note box
+    {'s', 0x70}, {'r', 0x08}, {'W', 0x4F},  // bottom and right shadows; failed-job notice
 };
 
 // The screen a test expects, painted piece by piece from the layout.
@@ -65,15 +65,9 @@ ExpectedScreen MainScreen(int bar_item = 1) {
   s.Text(1, 15, "Tintbay. Version 1.01", 'T');
   s.Text(25, 15, "By Quillfen from Ostrowvelde            │ F1=Startover │ F10=QUIT", 'T');
   const std::vector<std::string> box = {
-      "╔══ Select aircraft: ══╗",
-      "║   Sopwith            ║",
-      "║   Sailplane          ║",
-      "║   Cessna  [FS5.0 ]   ║",
-      "║   Cessna  [FS5.0a]   ║",
-      "║   LearJet [FS5.0 ]   ║",
-      "║   LearJet [FS5.0a]   ║",
-      "║   DC-9    [FS5.0 ]   ║",
-      "║   DC-9    [FS5.0a]   ║",
+      "╔══ Select aircraft: ══╗",  "║   Sopwith            ║", "║   Sailplane          ║",
+      "║   Cessna  [FS5.0 ]   ║",  "║   Cessna  [FS5.0a]   ║", "║   LearJet [FS5.0 ]   ║",
+      "║   LearJet [FS5.0a]   ║",  "║   DC-9    [FS5.0 ]   ║", "║   DC-9    [FS5.0a]   ║",
       "╚" + Repeat("═", 22) + "╝",
   };
   for (int i = 0; i < 10; ++i) s.Text(2 + i, 2, box[i], 'A');
@@ -87,7 +81,8 @@ void AddPartMenu(ExpectedScreen& s, const std::vector<std::string>& labels, int 
   const int height = static_cast<int>(labels.size()) + 2;
   s.Text(13, 2, "╔═Select the part of plane:══╗", 'P');
   for (std::size_t i = 0; i < labels.size(); ++i) {
-    s.Text(14 + static_cast<int>(i), 2, "║ " + labels[i] + std::string(27 - labels[i].size(), ' ') + "║", 'P');
+    s.Text(14 + static_cast<int>(i), 2, "║ " + labels[i] + std::string(27 - labels[i].size(), ' ') + "║",
+           'P');
   }
   s.Text(12 + height, 2, "╚" + Repeat("═", 28) + "╝", 'P');
   s.Colour(13 + height, 4, 30, 's');
@@ -96,8 +91,9 @@ void AddPartMenu(ExpectedScreen& s, const std::vector<std::string>& labels, int 
 }
 
 const std::vector<std::string> kColourLabels = {
-    "Black", "Shade Of Gray 1", "Shade Of Gray 2", "White", "Red", "Green", "Blue", "Orange",
-    "Yellow", "Brown", "Tan", "Coral/Copper", "Olive", "Dark Aqua", "Pink ", "Lime"};
+    "Black", "Shade Of Gray 1", "Shade Of Gray 2", "White", "Red", "Green",
+    "Blue",  "Orange",          "Yellow",          "Brown", "Tan", "Coral/Copper",
+    "Olive", "Dark Aqua",       "Pink ",           "Lime"};
 
 void AddColourScreen(ExpectedScreen& s, int bar_item = 1) {
   s.Text(2, 40, "╔═══════ Select color: ══════╗", 'C');
@@ -116,12 +112,10 @@ void AddColourScreen(ExpectedScreen& s, int bar_item = 1) {
 }
 
 const std::vector<std::string> kSopwithParts = {"Top 1/2 engine cowling", "Bot/Wheel hubs"};
-const std::vector<std::string> kLearJetParts = {
-    "Fuselage/Vert. Stabilizers", "Wings/Hor. stab's/Eng. mnts", "Little nose cone",
-    "Racing stripe", "Wing tank fins"};
+const std::vector<std::string> kLearJetParts = {"Fuselage/Vert. Stabilizers", "Wings/Hor. stab's/Eng. mnts",
+                                                "Little nose cone", "Racing stripe", "Wing tank fins"};
 const std::vector<std::string> kDc9Parts = {
-    "Fuselage", "Tail triangle", "Window stripe", "Night Windows",
-    "Gear/Nose/Intakes/Exhausts", "Engines"};
+    "Fuselage", "Tail triangle", "Window stripe", "Night Windows", "Gear/Nose/Intakes/Exhausts", "Engines"};
 
 // Runs the program on the keys typed so far until it waits with none left, and
 // compares the screen it showed then with `expected`.
@@ -167,8 +161,8 @@ TEST(ScreensTest, BarsAfterAFewMoves) {
   // Aircraft: Up wraps to item 8, Down wraps to 1, Down to 2. Parts: Up wraps to
   // part 2 of 2. Colours: Up wraps to "Lime" (16), Up, Down, Up, Up: "Dark Aqua" (14).
   ProgramHarness h;
-  for (platform::Key key : {keys::kUp, keys::kDown, keys::kDown, keys::kEnter, keys::kUp,
-                            keys::kEnter, keys::kUp, keys::kUp, keys::kDown, keys::kUp, keys::kUp}) {
+  for (platform::Key key : {keys::kUp, keys::kDown, keys::kDown, keys::kEnter, keys::kUp, keys::kEnter,
+                            keys::kUp, keys::kUp, keys::kDown, keys::kUp, keys::kUp}) {
     h.keyboard.Type(key);
   }
   ExpectedScreen expected = MainScreen(2);

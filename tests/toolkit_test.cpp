@@ -123,8 +123,7 @@ TEST(DrawFrameTest, DoubleFrameWithShadowOnTheBackdrop) {
   glyphs.push_back("▒╚" + Repeat("═", 22) + "╝▒▒▒");
   glyphs.push_back(Repeat("▒", 28));
   EXPECT_EQ(Glyphs(screen.memory(), box_and_shadow), Lines(glyphs));
-  EXPECT_EQ(Attributes(screen.memory(), {{'.', 0x17}, {'B', 0x3F}, {'s', 0x70}, {'r', 0x08}},
-                       box_and_shadow),
+  EXPECT_EQ(Attributes(screen.memory(), {{'.', 0x17}, {'B', 0x3F}, {'s', 0x70}, {'r', 0x08}}, box_and_shadow),
             Lines({
                 ".BBBBBBBBBBBBBBBBBBBBBBBB...",
                 ".BBBBBBBBBBBBBBBBBBBBBBBBrr.",
@@ -166,11 +165,8 @@ TEST(DrawFrameTest, ShadowFollowsTheDrawnWidth) {
   screen.Clear();
   screen.SetCursor(3, 3);
   DrawFrame(screen, 15, 1, 10, 2, 1);  // style 1 draws 12 columns, 3 to 14
-  EXPECT_EQ(Attributes(screen.memory(), {{'.', 0x11}, {'B', 0x1F}, {'s', 0x07}, {'r', 0x08}},
-                       {3, 1, 5, 20}),
-            Lines({"..BBBBBBBBBBBB......",
-                   "..BBBBBBBBBBBBrr....",
-                   "....ssssssssssss...."}));
+  EXPECT_EQ(Attributes(screen.memory(), {{'.', 0x11}, {'B', 0x1F}, {'s', 0x07}, {'r', 0x08}}, {3, 1, 5, 20}),
+            Lines({"..BBBBBBBBBBBB......", "..BBBBBBBBBBBBrr....", "....ssssssssssss...."}));
 }
 
 TEST(DrawFrameTest, ShadowColoursDependOnTheOneCellUnderTheBottomShadow) {
@@ -180,9 +176,8 @@ TEST(DrawFrameTest, ShadowColoursDependOnTheOneCellUnderTheBottomShadow) {
     std::uint8_t bottom_attribute;
     std::uint8_t right_attribute;
   };
-  for (const Case& c : {Case{178, ' ', 0x70, 0x70}, Case{' ', 178, 0x07, 0x08},
-                        Case{177, 178, 0x70, 0x08}, Case{176, 177, 0x07, 0x08},
-                        Case{179, 177, 0x07, 0x08}}) {
+  for (const Case& c : {Case{178, ' ', 0x70, 0x70}, Case{' ', 178, 0x07, 0x08}, Case{177, 178, 0x70, 0x08},
+                        Case{176, 177, 0x07, 0x08}, Case{179, 177, 0x07, 0x08}}) {
     SCOPED_TRACE(static_cast<int>(c.under));
     ScreenBuffer screen;
     screen.SetColours(6, 2);
@@ -256,7 +251,8 @@ TEST_F(MenuTest, EnterChoosesTheItemUnderTheBar) {
       {"other keys do nothing",
        {CharacterKey('2'), CharacterKey(27), CharacterKey(9), ExtendedKey(75), ExtendedKey(77),
         ExtendedKey(141), ExtendedKey(60), ExtendedKey(28), kEnter},
-       4, 1},
+       4,
+       1},
       {"an extended key ending in P moves down", {ExtendedKey('P'), kEnter}, 4, 2},
       {"an extended key ending in 13 is Enter", {kDown, ExtendedKey(13)}, 4, 2},
   };

@@ -14,14 +14,16 @@
 
 namespace {
 
-constexpr const char* kFiles[] = {"SIM1.AIR", "SIM2.AIR", "SIM3.AIR", "SIM4.AIR", "DC9SIMU0.AIR", "DC9SIMUL.AIR"};
+constexpr const char* kFiles[] = {"SIM1.AIR", "SIM2.AIR",     "SIM3.AIR",
+                                  "SIM4.AIR", "DC9SIMU0.AIR", "DC9SIMUL.AIR"};
 constexpr std::size_t kSize = 1024;
 
 // The fresh content of file `index`: a header-like filler, and colour bytes 1 to 8
 // (plus the file's index) at the colour offsets.
 std::string Fresh(int index) {
   std::string bytes(kSize, '\0');
-  for (std::size_t i = 0; i < kSize; ++i) bytes[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(index) * 17) & 0xFF);
+  for (std::size_t i = 0; i < kSize; ++i)
+    bytes[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(index) * 17) & 0xFF);
   for (int colour = 0; colour < 8; ++colour) bytes[0xA6 + colour * 2] = static_cast<char>(colour + 1 + index);
   return bytes;
 }
@@ -53,8 +55,8 @@ int Changes(const std::string& directory) {
     for (std::size_t i = 0; i < now.size(); ++i) {
       if (now[i] == fresh[i]) continue;
       const bool colour_byte = i >= 0xA6 && i <= 0xB4 && i % 2 == 0;
-      std::printf("%-13s offset 0x%02zX: 0x%02X -> 0x%02X%s\n", kFiles[index], i, fresh[i] & 0xFF, now[i] & 0xFF,
-                  colour_byte ? "" : "  (not a colour byte!)");
+      std::printf("%-13s offset 0x%02zX: 0x%02X -> 0x%02X%s\n", kFiles[index], i, fresh[i] & 0xFF,
+                  now[i] & 0xFF, colour_byte ? "" : "  (not a colour byte!)");
       ++changed;
     }
   }

@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     return Fail(error.what(), "", 1);
   }
   // The terminal is restored by now, so the report stands on a sane screen.
-  if (failure) return Fail(std::string(platform::FailureWords(failure->failure())),
-                           failure->subject() + (failure->detail().empty() ? "" : ": " + failure->detail()), 1);
+  if (failure)
+    return Fail(std::string(platform::FailureWords(failure->failure())),
+                failure->subject() + (failure->detail().empty() ? "" : ": " + failure->detail()), 1);
   return status;
 }

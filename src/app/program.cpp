@@ -16,22 +16,18 @@ namespace {
 
 void RemoveAtQuit(Machine& machine, std::string_view name) {
   if (machine.files.Remove(name) == platform::RemoveResult::Refused) {
-    throw platform::PlatformFailure(platform::Failure::PathFileAccess, std::string(name),
-                                    "cannot delete");
+    throw platform::PlatformFailure(platform::Failure::PathFileAccess, std::string(name), "cannot delete");
   }
 }
 
 // One pass, from the restart point to the end of its patch job. Its choices live
 // in these locals only, so a restart (an exception) drops them all.
-std::optional<patch::FailedJob> RunPass(Machine& machine,
-                                        std::optional<patch::FailedJob> last_failure) {
+std::optional<patch::FailedJob> RunPass(Machine& machine, std::optional<patch::FailedJob> last_failure) {
   machine.keys.Arm(platform::HotKey::F1);
-  const int aircraft_number =
-      SelectAircraft(machine.console, last_failure ? &*last_failure : nullptr);
+  const int aircraft_number = SelectAircraft(machine.console, last_failure ? &*last_failure : nullptr);
   const catalogue::AircraftEntry& aircraft = catalogue::AircraftCatalogue(aircraft_number);
   const int part_number = catalogue::SelectPart(machine.console, aircraft);
-  return patch::RunPatchJob(machine.console, machine.interpreter, machine.files,
-                            aircraft.aircraft_file,
+  return patch::RunPatchJob(machine.console, machine.interpreter, machine.files, aircraft.aircraft_file,
                             catalogue::PartOf(aircraft, part_number).address_text);
 }
 

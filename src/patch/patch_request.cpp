@@ -4,8 +4,8 @@ namespace patch {
 
 std::string PatchScript(const PatchRequest& request) {
   std::string script;
-  for (std::string_view line : {request.address_text, request.colour_code,
-                                std::string_view("w"), std::string_view("q")}) {
+  for (std::string_view line :
+       {request.address_text, request.colour_code, std::string_view("w"), std::string_view("q")}) {
     script += line;
     script += "\r\n";
   }

@@ -20,8 +20,7 @@ struct FailedJob {
 
 /// Shows the colour menu, then writes "ff" and runs the patcher on `aircraft_file`
 /// at `address_text`. Tells how the patcher run ended: nullopt when it succeeded.
-std::optional<FailedJob> RunPatchJob(screen::Console& console,
-                                     platform::CommandInterpreter& interpreter,
+std::optional<FailedJob> RunPatchJob(screen::Console& console, platform::CommandInterpreter& interpreter,
                                      platform::FileSystem& files, std::string_view aircraft_file,
                                      std::string_view address_text);
 

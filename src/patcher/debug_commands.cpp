@@ -93,8 +93,7 @@ Command ParseCommand(std::string_view line) {
       if (!values) return BadCommand{list, "bad hexadecimal value"};
       return EnterCommand{*address, std::move(values)};
     }
-    default:
-      return BadCommand{command_column, "unknown command"};
+    default: return BadCommand{command_column, "unknown command"};
   }
 }
 

@@ -16,21 +16,15 @@ namespace {
 
 std::string ReasonOf(int error) {
   switch (error) {
-    case ENOENT:
-      return "file not found";
+    case ENOENT: return "file not found";
     case EACCES:
-    case EPERM:
-      return "access denied";
-    case EROFS:
-      return "file is read-only";
+    case EPERM: return "access denied";
+    case EROFS: return "file is read-only";
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return "disk full";
-    case EISDIR:
-      return "not a file";
-    default:
-      return "file cannot be read";
+    case EFBIG: return "disk full";
+    case EISDIR: return "not a file";
+    default: return "file cannot be read";
   }
 }
 

@@ -32,10 +32,15 @@ std::string Hex4(unsigned value) {
 
 class Session {
  public:
-  Session(const std::string& program, const std::string& file_name, LoadedFile file,
-          std::ostream& out, std::ostream& errors)
-      : program_(program), file_name_(file_name), path_(std::move(file.path)),
-        area_(std::move(file.bytes)), saved_(area_.bytes()), out_(out), errors_(errors) {}
+  Session(const std::string& program, const std::string& file_name, LoadedFile file, std::ostream& out,
+          std::ostream& errors)
+      : program_(program),
+        file_name_(file_name),
+        path_(std::move(file.path)),
+        area_(std::move(file.bytes)),
+        saved_(area_.bytes()),
+        out_(out),
+        errors_(errors) {}
 
   // Carries out the commands until "q" or the end of input; returns the exit status.
   int Run(std::istream& in) {

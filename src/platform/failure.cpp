@@ -4,18 +4,12 @@ namespace platform {
 
 std::string_view FailureWords(Failure failure) {
   switch (failure) {
-    case Failure::PathFileAccess:
-      return "Path/File access error";
-    case Failure::PermissionDenied:
-      return "Permission denied";
-    case Failure::TooManyFiles:
-      return "Too many files";
-    case Failure::DiskFull:
-      return "Disk full";
-    case Failure::IllegalFunctionCall:
-      return "Illegal function call";
-    case Failure::OutOfMemory:
-      return "Out of memory";
+    case Failure::PathFileAccess: return "Path/File access error";
+    case Failure::PermissionDenied: return "Permission denied";
+    case Failure::TooManyFiles: return "Too many files";
+    case Failure::DiskFull: return "Disk full";
+    case Failure::IllegalFunctionCall: return "Illegal function call";
+    case Failure::OutOfMemory: return "Out of memory";
   }
   return "Illegal function call";
 }

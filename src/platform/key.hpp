@@ -58,15 +58,12 @@ constexpr std::optional<HotKey> HotKeyOf(Key key) {
     case scan::kF1:
     case scan::kShiftF1:
     case scan::kCtrlF1:
-    case scan::kAltF1:
-      return HotKey::F1;
+    case scan::kAltF1: return HotKey::F1;
     case scan::kF10:
     case scan::kShiftF10:
     case scan::kCtrlF10:
-    case scan::kAltF10:
-      return HotKey::F10;
-    default:
-      return std::nullopt;
+    case scan::kAltF10: return HotKey::F10;
+    default: return std::nullopt;
   }
 }
 

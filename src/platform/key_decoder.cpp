@@ -15,21 +15,58 @@ constexpr std::size_t kLongestSequence = 64;
 // The extended keys the terminal can name, and the scan codes a PC keyboard gives
 // for each with no modifier, Shift, Ctrl and Alt (Alt wins over Ctrl over Shift).
 enum class Named {
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Up,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Insert,
+  Delete,
 };
 
 struct ScanCodes {
   std::uint8_t plain, shift, ctrl, alt;
 };
 
+// In the order of Named: plain, Shift, Ctrl, Alt.
 constexpr std::array<ScanCodes, 22> kScanCodes{{
-    {59, 84, 94, 104}, {60, 85, 95, 105}, {61, 86, 96, 106}, {62, 87, 97, 107},
-    {63, 88, 98, 108}, {64, 89, 99, 109}, {65, 90, 100, 110}, {66, 91, 101, 111},
-    {67, 92, 102, 112}, {68, 93, 103, 113}, {133, 135, 137, 139}, {134, 136, 138, 140},
-    {72, 72, 141, 152}, {80, 80, 145, 160}, {75, 75, 115, 155}, {77, 77, 116, 157},
-    {71, 71, 119, 151}, {79, 79, 117, 159}, {73, 73, 132, 153}, {81, 81, 118, 161},
-    {82, 82, 146, 162}, {83, 83, 147, 163},
+    {59, 84, 94, 104},     // F1
+    {60, 85, 95, 105},     // F2
+    {61, 86, 96, 106},     // F3
+    {62, 87, 97, 107},     // F4
+    {63, 88, 98, 108},     // F5
+    {64, 89, 99, 109},     // F6
+    {65, 90, 100, 110},    // F7
+    {66, 91, 101, 111},    // F8
+    {67, 92, 102, 112},    // F9
+    {68, 93, 103, 113},    // F10
+    {133, 135, 137, 139},  // F11
+    {134, 136, 138, 140},  // F12
+    {72, 72, 141, 152},    // Up
+    {80, 80, 145, 160},    // Down
+    {75, 75, 115, 155},    // Left
+    {77, 77, 116, 157},    // Right
+    {71, 71, 119, 151},    // Home
+    {79, 79, 117, 159},    // End
+    {73, 73, 132, 153},    // Page Up
+    {81, 81, 118, 161},    // Page Down
+    {82, 82, 146, 162},    // Insert
+    {83, 83, 147, 163},    // Delete
 }};
 
 // Modifier bits as terminals number them: parameter = 1 + the sum of these.
@@ -149,10 +186,12 @@ std::optional<Named> FunctionKey1To4(char final) {
 // The keys of "CSI n ~": the VT220 editing keys and function keys.
 std::optional<Named> TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return Named::Home;
+    case 1:
+    case 7: return Named::Home;
     case 2: return Named::Insert;
     case 3: return Named::Delete;
-    case 4: case 8: return Named::End;
+    case 4:
+    case 8: return Named::End;
     case 5: return Named::PageUp;
     case 6: return Named::PageDown;
     case 11: return Named::F1;
@@ -184,7 +223,8 @@ int ShiftedFunctionIndex(int n) {
 // Keys of kitty's "CSI code u", with the keypad's own codes.
 std::optional<Key> KittyKey(int code, int modifiers) {
   switch (code) {
-    case 13: case 57414: return modifiers & kAlt ? ExtendedKey(28) : CharacterKey(kEnterCharacter);
+    case 13:
+    case 57414: return modifiers & kAlt ? ExtendedKey(28) : CharacterKey(kEnterCharacter);
     case 27: return modifiers & kAlt ? ExtendedKey(1) : CharacterKey(kEscapeCharacter);
     case 9: return modifiers & kShift ? ExtendedKey(15) : CharacterKey(9);
     case 127: return modifiers & kAlt ? ExtendedKey(14) : CharacterKey(8);
@@ -323,8 +363,8 @@ void KeyDecoder::FeedByte(std::uint8_t byte, std::vector<Key>& keys) {
   const bool parameter_or_intermediate = byte >= 0x20 && byte <= 0x3F;
   // rxvt ends its shifted keys with "$", which control sequences otherwise use as
   // an intermediate byte; it counts as the end after plain digits.
-  const bool rxvt_dollar = byte == '$' && is_csi && pending_.size() > 3 &&
-                           pending_.find_first_of("<=>?", 2) == std::string::npos;
+  const bool rxvt_dollar =
+      byte == '$' && is_csi && pending_.size() > 3 && pending_.find_first_of("<=>?", 2) == std::string::npos;
   if (parameter_or_intermediate && !rxvt_dollar) return;
   Finish(keys);
 }
@@ -358,7 +398,8 @@ void KeyDecoder::Finish(std::vector<Key>& keys) {
 
   const bool is_csi = sequence[1] == '[';
   std::string_view body = sequence.substr(2, sequence.size() - 3);
-  const bool private_marker = !body.empty() && std::string_view("<=>?").find(body[0]) != std::string_view::npos;
+  const bool private_marker =
+      !body.empty() && std::string_view("<=>?").find(body[0]) != std::string_view::npos;
   const bool intermediates = body.find_first_of(" !\"#%&'()*+,-./") != std::string_view::npos;
   if (private_marker || intermediates) {
     Emit(keys, std::nullopt);  // reports and replies, never keys
@@ -380,7 +421,11 @@ void KeyDecoder::Finish(std::vector<Key>& keys) {
     } else if (const auto cursor = CursorKey(final)) {
       key = NamedKey(*cursor, modifiers);
     } else if (final >= 'a' && final <= 'd') {
-      key = NamedKey(final == 'a' ? Named::Up : final == 'b' ? Named::Down : final == 'c' ? Named::Right : Named::Left, kCtrl);
+      key = NamedKey(final == 'a'   ? Named::Up
+                     : final == 'b' ? Named::Down
+                     : final == 'c' ? Named::Right
+                                    : Named::Left,
+                     kCtrl);
     } else if (final == 'M') {
       key = CharacterKey(kEnterCharacter);
     } else if (final >= 'p' && final <= 'y') {
@@ -398,7 +443,8 @@ void KeyDecoder::Finish(std::vector<Key>& keys) {
   const int modifiers = ModifiersOf(parameters.at(1));
   if (const auto cursor = CursorKey(final); cursor && first <= 1 && parameters.values.size() <= 2) {
     key = NamedKey(*cursor, modifiers);
-  } else if (const auto named = FunctionKey1To4(final); named && first <= 1 && parameters.values.size() <= 2) {
+  } else if (const auto named = FunctionKey1To4(final);
+             named && first <= 1 && parameters.values.size() <= 2) {
     // "CSI 1;m P" from xterm and its kin; kitty's bare "CSI P" for F1.
     key = NamedKey(*named, modifiers);
   } else if (final == '~' || final == '^' || final == '@' || final == '$') {
@@ -413,7 +459,11 @@ void KeyDecoder::Finish(std::vector<Key>& keys) {
       key = NamedKey(*tilde, extra | modifiers);
     }
   } else if (final >= 'a' && final <= 'd' && !has_parameters) {
-    key = NamedKey(final == 'a' ? Named::Up : final == 'b' ? Named::Down : final == 'c' ? Named::Right : Named::Left, kShift);
+    key = NamedKey(final == 'a'   ? Named::Up
+                   : final == 'b' ? Named::Down
+                   : final == 'c' ? Named::Right
+                                  : Named::Left,
+                   kShift);
   } else if (final == 'Z' && !has_parameters) {
     key = ExtendedKey(15);  // Shift+Tab
   } else if (final == 'u') {

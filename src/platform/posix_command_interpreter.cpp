@@ -76,15 +76,14 @@ class Fd {
 
 CommandOutcome Failed(std::string reason) { return {false, std::move(reason)}; }
 
-bool IsNullDevice(std::string_view name) {
-  return SameDosName(name, "nul") || SameDosName(name, "nul:");
-}
+bool IsNullDevice(std::string_view name) { return SameDosName(name, "nul") || SameDosName(name, "nul:"); }
 
 // Opens a redirection target for standard output; "nul" is the null device.
 int OpenOutput(const ParsedCommandLine& parsed) {
   if (!parsed.output || IsNullDevice(*parsed.output)) return ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   const std::string name = FindDosName(*parsed.output).value_or(*parsed.output);
-  return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (parsed.append_output ? O_APPEND : O_TRUNC), 0666);
+  return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (parsed.append_output ? O_APPEND : O_TRUNC),
+                0666);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -163,14 +162,15 @@ CommandOutcome Start(const ParsedCommandLine& parsed) {
   if (!program || ::stat(program->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return Failed(program_name + " not found");
   }
-  Fd input(parsed.input ? ::open(FindDosName(*parsed.input).value_or(*parsed.input).c_str(),
-                                 O_RDONLY | O_CLOEXEC)
-                        : ::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  Fd input(parsed.input
+               ? ::open(FindDosName(*parsed.input).value_or(*parsed.input).c_str(), O_RDONLY | O_CLOEXEC)
+               : ::open("/dev/null", O_RDONLY | O_CLOEXEC));
   if (input.get() < 0) return Failed(parsed.input.value_or("input") + " not found");
   Fd output(OpenOutput(parsed));
   if (output.get() < 0) return Failed(parsed.output.value_or("output") + " cannot be created");
   int error_pipe[2];
-  if (::pipe2(error_pipe, O_CLOEXEC) != 0) throw PlatformFailure(Failure::OutOfMemory, program_name, std::strerror(errno));
+  if (::pipe2(error_pipe, O_CLOEXEC) != 0)
+    throw PlatformFailure(Failure::OutOfMemory, program_name, std::strerror(errno));
   Fd error_read(error_pipe[0]);
   Fd error_write(error_pipe[1]);
 

@@ -17,15 +17,12 @@ Failure FailureOfOpening(int error) {
   switch (error) {
     case EAGAIN:
     case EBUSY:
-    case ETXTBSY:
-      return Failure::PermissionDenied;
+    case ETXTBSY: return Failure::PermissionDenied;
     case EMFILE:
     case ENFILE:
     case ENOSPC:  // no room for a new directory entry
-    case EDQUOT:
-      return Failure::TooManyFiles;
-    case ENOMEM:
-      return Failure::OutOfMemory;
+    case EDQUOT: return Failure::TooManyFiles;
+    case ENOMEM: return Failure::OutOfMemory;
     default:  // EACCES, EPERM, EROFS, EISDIR, ENOTDIR, ENOENT, ELOOP, ...
       return Failure::PathFileAccess;
   }
@@ -35,12 +32,9 @@ Failure FailureOfWriting(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return Failure::DiskFull;
-    case EAGAIN:
-      return Failure::PermissionDenied;
-    default:
-      return Failure::PathFileAccess;
+    case EFBIG: return Failure::DiskFull;
+    case EAGAIN: return Failure::PermissionDenied;
+    default: return Failure::PathFileAccess;
   }
 }
 

@@ -67,8 +67,8 @@ void ScreenRenderer::MoveTo(std::string& out, int row, int column) {
   cursor_column_ = column;
 }
 
-void ScreenRenderer::PutCell(std::string& out, std::uint8_t character, std::uint8_t attribute,
-                             int row, int column) {
+void ScreenRenderer::PutCell(std::string& out, std::uint8_t character, std::uint8_t attribute, int row,
+                             int column) {
   MoveTo(out, row, column);
   SetAttribute(out, attribute);
   out += Glyph(character);
@@ -97,7 +97,8 @@ std::string ScreenRenderer::Render(const Frame& frame) {
     }
   }
   valid_ = true;
-  MoveTo(out, std::clamp(frame.cursor_row, 1, kScreenRows), std::clamp(frame.cursor_column, 1, kScreenColumns));
+  MoveTo(out, std::clamp(frame.cursor_row, 1, kScreenRows),
+         std::clamp(frame.cursor_column, 1, kScreenColumns));
   return out;
 }
 

@@ -39,9 +39,7 @@ bool Size(int fd, int& rows, int& columns) {
   return true;
 }
 
-std::string SizeText(int rows, int columns) {
-  return std::to_string(columns) + "x" + std::to_string(rows);
-}
+std::string SizeText(int rows, int columns) { return std::to_string(columns) + "x" + std::to_string(rows); }
 
 }  // namespace
 
@@ -61,7 +59,8 @@ Terminal::Terminal(int input, int output, const char* term)
   if (Size(output, rows, columns) && (rows < kScreenRows || columns < kScreenColumns)) {
     throw TerminalError("terminal too small (needs 80x25, this one is " + SizeText(rows, columns) + ")");
   }
-  if (::tcgetattr(input, &saved_) != 0) throw TerminalError(std::string("cannot set up the terminal: ") + std::strerror(errno));
+  if (::tcgetattr(input, &saved_) != 0)
+    throw TerminalError(std::string("cannot set up the terminal: ") + std::strerror(errno));
 
   // Keys one by one and unechoed; Ctrl+C still interrupts, and the program
   // cleans up after it as after F10.
@@ -72,7 +71,8 @@ Terminal::Terminal(int input, int output, const char* term)
   modes.c_cc[VTIME] = 0;
   ::tcsetattr(input, TCSADRAIN, &modes);  // keys typed ahead are kept
 
-  const std::string reset = description_.strings.reset + description_.visible_cursor + description_.autowrap_on + "\r\n";
+  const std::string reset =
+      description_.strings.reset + description_.visible_cursor + description_.autowrap_on + "\r\n";
   g_crash_modes = saved_;
   g_crash_fd = input;
   g_crash_reset_length = std::min(reset.size(), sizeof g_crash_reset);

@@ -75,12 +75,12 @@ TerminalDescription DescribeTerminal(const char* term, int fd) {
 
   // The keys whose strings the terminal defines, beyond the generic rules.
   const std::pair<const char*, Key> named_keys[] = {
-      {"kf1", ExtendedKey(59)},  {"kf2", ExtendedKey(60)},   {"kf3", ExtendedKey(61)},
-      {"kf4", ExtendedKey(62)},  {"kf5", ExtendedKey(63)},   {"kf6", ExtendedKey(64)},
-      {"kf7", ExtendedKey(65)},  {"kf8", ExtendedKey(66)},   {"kf9", ExtendedKey(67)},
-      {"kf10", ExtendedKey(68)}, {"kcuu1", ExtendedKey(72)}, {"kcud1", ExtendedKey(80)},
+      {"kf1", ExtendedKey(59)},   {"kf2", ExtendedKey(60)},   {"kf3", ExtendedKey(61)},
+      {"kf4", ExtendedKey(62)},   {"kf5", ExtendedKey(63)},   {"kf6", ExtendedKey(64)},
+      {"kf7", ExtendedKey(65)},   {"kf8", ExtendedKey(66)},   {"kf9", ExtendedKey(67)},
+      {"kf10", ExtendedKey(68)},  {"kcuu1", ExtendedKey(72)}, {"kcud1", ExtendedKey(80)},
       {"kcub1", ExtendedKey(75)}, {"kcuf1", ExtendedKey(77)}, {"khome", ExtendedKey(71)},
-      {"kend", ExtendedKey(79)}, {"kpp", ExtendedKey(73)},   {"knp", ExtendedKey(81)},
+      {"kend", ExtendedKey(79)},  {"kpp", ExtendedKey(73)},   {"knp", ExtendedKey(81)},
       {"kich1", ExtendedKey(82)}, {"kdch1", ExtendedKey(83)}, {"kcbt", ExtendedKey(15)},
       {"kent", CharacterKey(13)},
   };

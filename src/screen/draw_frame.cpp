@@ -32,8 +32,8 @@ const FrameStyle& StyleOf(int style) {
   return style >= 1 && style <= 3 ? kFrameStyles[style] : kFrameStyles[0];
 }
 
-std::string FrameLine(const FrameStyle& style, std::uint8_t left, std::uint8_t fill,
-                      std::uint8_t right, int width) {
+std::string FrameLine(const FrameStyle& style, std::uint8_t left, std::uint8_t fill, std::uint8_t right,
+                      int width) {
   std::string line;
   if (style.margins) line += ' ';
   line += static_cast<char>(left);
@@ -45,16 +45,14 @@ std::string FrameLine(const FrameStyle& style, std::uint8_t left, std::uint8_t f
 
 }  // namespace
 
-void DrawFrame(ScreenBuffer& screen, int foreground, int background, int width, int height,
-               int style) {
+void DrawFrame(ScreenBuffer& screen, int foreground, int background, int width, int height, int style) {
   const Position corner = screen.ReadCursor();
   const int row = corner.row;
   const int column = corner.column;
   const FrameStyle& frame = StyleOf(style);
   const std::string top = FrameLine(frame, frame.top_left, frame.top, frame.top_right, width);
   const std::string body = FrameLine(frame, frame.side, ' ', frame.side, width);
-  const std::string bottom =
-      FrameLine(frame, frame.bottom_left, frame.bottom, frame.bottom_right, width);
+  const std::string bottom = FrameLine(frame, frame.bottom_left, frame.bottom, frame.bottom_right, width);
 
   screen.SetCursor(row, column);
   screen.SetColours(foreground, background);
@@ -74,11 +72,9 @@ void DrawFrame(ScreenBuffer& screen, int foreground, int background, int width, 
   const bool bottom_light = under == kMediumShade || under == kDarkShade;
   const bool side_light = under == kDarkShade;
 
-  PaintBar(screen, drawn_width, row + height, column + 2, bottom_light ? 7 : 0,
-           bottom_light ? 0 : 7);
+  PaintBar(screen, drawn_width, row + height, column + 2, bottom_light ? 7 : 0, bottom_light ? 0 : 7);
   for (int shadow_row = row + 1; shadow_row <= row + height - 1; ++shadow_row) {
-    PaintBar(screen, 2, shadow_row, column + drawn_width, side_light ? 7 : 0,
-             side_light ? 0 : 8);
+    PaintBar(screen, 2, shadow_row, column + drawn_width, side_light ? 7 : 0, side_light ? 0 : 8);
   }
 }
 

@@ -11,7 +11,6 @@ namespace screen {
 /// Style 0 (and any style other than 1 to 3) is a double-line frame `width` wide;
 /// styles 1 to 3 put a frame `width` wide between two blank margin columns.
 /// Leaves the box's colours current and the cursor just after its bottom line.
-void DrawFrame(ScreenBuffer& screen, int foreground, int background, int width, int height,
-               int style);
+void DrawFrame(ScreenBuffer& screen, int foreground, int background, int width, int height, int style);
 
 }  // namespace screen

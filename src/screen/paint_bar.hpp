@@ -14,7 +14,6 @@ void FillAttributes(ScreenBuffer& screen, int count, int offset, std::uint8_t at
 
 /// Recolours `count` cells in reading order from (row, column); note the colour
 /// order: background, then foreground. A row below 1 is taken as row 1.
-void PaintBar(ScreenBuffer& screen, int count, int row, int column, int background,
-              int foreground);
+void PaintBar(ScreenBuffer& screen, int count, int row, int column, int background, int foreground);
 
 }  // namespace screen

@@ -29,9 +29,7 @@ constexpr std::uint8_t Attribute(int background, int foreground) {
 }
 
 /// Byte offset of the character byte of cell (row, column).
-constexpr int CellOffset(int row, int column) {
-  return (row - 1) * kBytesPerRow + (column - 1) * 2;
-}
+constexpr int CellOffset(int row, int column) { return (row - 1) * kBytesPerRow + (column - 1) * 2; }
 
 /// Reached before every screen operation; it may end the operation by throwing.
 class CheckPoint {

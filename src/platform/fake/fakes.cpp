@@ -56,8 +56,7 @@ void FakeFileSystem::WriteTextFile(std::string_view name, std::string_view conte
 
 RemoveResult FakeFileSystem::Remove(std::string_view name) {
   removals.emplace_back(name);
-  if (std::find(refused_removals.begin(), refused_removals.end(), name) !=
-      refused_removals.end()) {
+  if (std::find(refused_removals.begin(), refused_removals.end(), name) != refused_removals.end()) {
     return RemoveResult::Refused;
   }
   return files.erase(std::string(name)) > 0 ? RemoveResult::Removed : RemoveResult::NotPresent;
