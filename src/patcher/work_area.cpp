@@ -25,7 +25,7 @@ std::string WorkArea::Dump(unsigned address, unsigned& next) const {
     bool any = false;
     for (unsigned i = 0; i < 16; ++i) {
       const unsigned at = line_start + i;
-      char* cell = hex + i * 3;
+      char* cell = hex + static_cast<std::size_t>(i) * 3;
       if (at >= address && Holds(at, 1)) {
         const std::uint8_t value = bytes_[at - kLoadAddress];
         std::snprintf(cell, 4, "%02X%c", value, i == 7 ? '-' : ' ');

@@ -287,10 +287,8 @@ void KeyDecoder::Timeout(std::vector<Key>& keys) {
 
 void KeyDecoder::FeedByte(std::uint8_t byte, std::vector<Key>& keys) {
   if (pending_.empty()) {
-    if (byte == kEsc) {
-      pending_ += static_cast<char>(byte);
-    } else if (byte >= 0xC2 && byte <= 0xF4) {
-      pending_ += static_cast<char>(byte);  // the lead byte of a UTF-8 character
+    if (byte == kEsc || (byte >= 0xC2 && byte <= 0xF4)) {
+      pending_ += static_cast<char>(byte);  // an escape sequence or a UTF-8 character begins
     } else if (byte < 0x80) {
       keys.push_back(CharacterOf(byte));
     }
@@ -348,8 +346,9 @@ void KeyDecoder::FeedByte(std::uint8_t byte, std::vector<Key>& keys) {
     return;
   }
 
-  if (byte == kEsc || byte < 0x20 || byte >= 0x7F) {
-    // Not part of a sequence: the sequence so far is dropped and the byte starts over.
+  if (byte < 0x20 || byte >= 0x7F) {
+    // Not part of a sequence (an Escape among them): the sequence so far is dropped
+    // and the byte starts over.
     Emit(keys, std::nullopt);
     FeedByte(byte, keys);
     return;

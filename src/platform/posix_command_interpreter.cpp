@@ -180,6 +180,7 @@ CommandOutcome Start(const ParsedCommandLine& parsed) {
     arguments.push_back(FindDosName(parsed.words[i]).value_or(parsed.words[i]));
   }
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   const std::string path = "./" + *program;

@@ -12,7 +12,9 @@ namespace {
 
 std::string StringCapability(const char* name) {
   const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  // terminfo answers (char*)-1 for a name that is not a string capability.
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1))
+    return {};  // NOLINT(performance-no-int-to-ptr)
   return value;
 }
 

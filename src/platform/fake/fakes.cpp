@@ -11,7 +11,7 @@ void FakeDisplay::Show(const Frame& frame) {
   cursor_column = frame.cursor_column;
 }
 
-FakeKeyboard::FakeKeyboard(std::vector<Key> script) {
+FakeKeyboard::FakeKeyboard(const std::vector<Key>& script) {
   for (Key key : script) Type(key);
 }
 

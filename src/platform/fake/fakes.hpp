@@ -37,7 +37,7 @@ struct KeysExhausted {};
 /// before the program reads it, so F1 and F10 meet the interception as it is then.
 class FakeKeyboard : public Keyboard {
  public:
-  explicit FakeKeyboard(std::vector<Key> script = {});
+  explicit FakeKeyboard(const std::vector<Key>& script = {});
 
   /// Adds `key` to the end of the script.
   void Type(Key key) { typed_.push_back({key, false}); }
