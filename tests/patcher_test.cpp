@@ -229,6 +229,22 @@ TEST(PatcherTest, DumpsInDebugsLayout) {
                 blank_cells + "  Q.              \n");
 }
 
+// Two bytes in different sectors: the patcher writes a whole new copy.
+constexpr const char* kTwoSectorPatch = "e0100\r\n05\r\ne0f00\r\n06\r\nw\r\nq\r\n";
+
+TEST(PatcherTest, AChangeWithinOneSectorIsWrittenInPlace) {
+  ScopedTempDir dir;
+  WriteFile("sim2.air", Aircraft());
+  ASSERT_EQ(::link("sim2.air", "hard-link"), 0);
+  struct stat before {};
+  ::stat("sim2.air", &before);
+  EXPECT_EQ(Patch("sim2.air", "e 1a6 01 02 03\r\nw\r\n").status, 0);
+  struct stat after {};
+  ::stat("sim2.air", &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadFile("hard-link").substr(0xA6, 3), "\x01\x02\x03") << "the other link sees the change";
+}
+
 TEST(PatcherTest, AFullDiskLeavesTheFileAsItWas) {
   ScopedTempDir dir;
   const std::string original = Aircraft(4096);
@@ -236,17 +252,15 @@ TEST(PatcherTest, AFullDiskLeavesTheFileAsItWas) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {
-      1000, 1000
-    };
+    const rlimit limit = {1000, 1000};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const PatchRun run = Patch("sim2.air", "e01ae\r\n05\r\nw\r\nq\r\n");
+    const PatchRun run = Patch("sim2.air", kTwoSectorPatch);
     ::_exit(run.status == 1 && run.errors == "d.exe: sim2.air: disk full\n" ? 0 : 1);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(ReadFile("sim2.air"), original);
+  EXPECT_TRUE(ReadFile("sim2.air") == original);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1) << "no file left behind";
 }
 
@@ -255,8 +269,9 @@ TEST(PatcherTest, AKillAtAnyMomentLeavesTheOldFileOrTheNewOne) {
   // Large enough that the write takes a while, so the kills land inside it.
   const std::string original = Aircraft(8u << 20);
   std::string patched = original;
-  patched[0xAE] = 0x05;
-  WriteFile("script", "e01ae\r\n05\r\nw\r\nq\r\n");
+  patched[0x000] = 0x05;
+  patched[0xE00] = 0x06;
+  WriteFile("script", kTwoSectorPatch);
   std::mt19937 random(20261223);
   int old_seen = 0;
   int new_seen = 0;

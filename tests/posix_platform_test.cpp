@@ -147,9 +147,7 @@ TEST(PosixFileSystemTest, ADiskThatFillsUpWhileTheScriptIsWrittenIsDiskFull) {
   if (child == 0) {
     PosixFileSystem files;
     ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {
-      10, 10
-    };
+    const rlimit limit = {10, 10};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     bool ok = false;
     try {

@@ -104,16 +104,26 @@ LoadedFile LoadFile(const std::string& name) {
   return file;
 }
 
-std::string ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  // Write beside the file a link points to, so that the link stays a link.
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) == nullptr) return ReasonOf(errno);
-  const std::string target(resolved);
-  struct stat status {};
-  if (::stat(target.c_str(), &status) != 0) return ReasonOf(errno);
-  // Like DOS, a file without write permission is read-only, for the superuser too.
-  if ((status.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return "file is read-only";
+namespace {
 
+// The changed bytes, all within one sector, written with one pwrite: the file
+// keeps its inode, links, owner and permissions, and needs no new disk space.
+std::string WriteInPlace(const std::string& path, std::size_t size, std::size_t first,
+                         const std::uint8_t* data, std::size_t count) {
+  Fd file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat status {};
+  if (file.get() < 0 || fstat(file.get(), &status) != 0) return ReasonOf(errno);
+  if (static_cast<std::size_t>(status.st_size) != size) return "file changed since it was loaded";
+  const ssize_t written = ::pwrite(file.get(), data, count, static_cast<off_t>(first));
+  if (written < 0) return ReasonOf(errno);
+  if (static_cast<std::size_t>(written) != count) return "disk full";
+  if (file.Close() != 0) return ReasonOf(errno);
+  return {};
+}
+
+// A complete new copy beside the file, flushed to the disk and renamed over it.
+std::string ReplaceWhole(const std::string& target, const struct stat& status,
+                         const std::vector<std::uint8_t>& bytes) {
   const auto slash = target.rfind('/');
   const std::string directory = target.substr(0, slash == 0 ? 1 : slash);
   std::string temporary = directory + "/." + target.substr(slash + 1) + ".tintbay-XXXXXX";
@@ -134,6 +144,32 @@ std::string ReplaceFile(const std::string& path, const std::vector<std::uint8_t>
   Fd folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0) ::fsync(folder.get());
   return {};
+}
+
+}  // namespace
+
+std::string WriteBack(const std::string& path, const std::vector<std::uint8_t>& loaded,
+                      const std::vector<std::uint8_t>& bytes) {
+  std::size_t first = 0;
+  while (first < bytes.size() && bytes[first] == loaded[first]) ++first;
+  if (first == bytes.size()) return {};  // the file already holds exactly this
+  std::size_t last = bytes.size() - 1;
+  while (bytes[last] == loaded[last]) --last;
+
+  // Write beside the file a link points to, so that the link stays a link.
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) == nullptr) return ReasonOf(errno);
+  const std::string target(resolved);
+  struct stat status {};
+  if (::stat(target.c_str(), &status) != 0) return ReasonOf(errno);
+  // Like DOS, a file without write permission is read-only, for the superuser too.
+  if ((status.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return "file is read-only";
+  if (static_cast<std::size_t>(status.st_size) != bytes.size()) return "file changed since it was loaded";
+
+  if (first / kSectorSize == last / kSectorSize) {
+    return WriteInPlace(target, bytes.size(), first, bytes.data() + first, last - first + 1);
+  }
+  return ReplaceWhole(target, status, bytes);
 }
 
 }  // namespace patcher

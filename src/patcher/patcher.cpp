@@ -108,8 +108,7 @@ class Session {
     char count[32];
     std::snprintf(count, sizeof count, "Writing %05zX bytes\n", bytes.size());
     out_ << count;
-    if (bytes == saved_) return;  // the file already holds exactly this
-    const std::string reason = ReplaceFile(path_, bytes);
+    const std::string reason = WriteBack(path_, saved_, bytes);
     if (!reason.empty()) {
       out_ << (reason == "disk full" ? "Insufficient disk space\n" : "Access denied\n");
       Fail(reason);

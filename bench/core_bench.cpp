@@ -1,0 +1,140 @@
+// Micro-benchmarks of the core: drawing the main screen into the model, one bar
+// move (the model and the bytes it costs), decoding key sequences, and the patch
+// job's own file and process work.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/program.hpp"
+#include "app/select_aircraft.hpp"
+#include "platform/fake/fakes.hpp"
+#include "platform/key_decoder.hpp"
+#include "platform/posix_command_interpreter.hpp"
+#include "platform/posix_file_system.hpp"
+#include "platform/screen_renderer.hpp"
+#include "screen/paint_bar.hpp"
+
+namespace {
+
+// Draws the main screen up to the moment its menu would wait for a key.
+void BM_DrawMainScreen(benchmark::State& state) {
+  app::FunctionKeys keys;
+  screen::ScreenBuffer screen(&keys);
+  platform::fake::FakeDisplay display;
+  platform::fake::FakeKeyboard keyboard;
+  screen::Console console(screen, display, keyboard);
+  for (auto _ : state) {
+    try {
+      app::SelectAircraft(console);
+    } catch (const platform::fake::KeysExhausted&) {
+    }
+    benchmark::DoNotOptimize(screen.memory().data());
+  }
+}
+BENCHMARK(BM_DrawMainScreen);
+
+platform::TerminalStrings XtermStrings() {
+  platform::TerminalStrings strings;
+  strings.move = [](int row, int column) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  };
+  strings.foreground = [](int c) { return "\x1b[" + std::to_string(c < 8 ? 30 + c : 82 + c) + "m"; };
+  strings.background = [](int c) { return "\x1b[" + std::to_string(40 + c) + "m"; };
+  strings.reset = "\x1b[0m";
+  strings.clear = "\x1b[H\x1b[2J";
+  strings.colours = 256;
+  return strings;
+}
+
+// One Down in the aircraft menu: two bar rows repainted in the model, and the
+// bytes that bring the terminal up to date.
+void BM_BarMove(benchmark::State& state) {
+  screen::ScreenBuffer screen;
+  platform::ScreenRenderer renderer(XtermStrings());
+  renderer.Render(screen.frame());
+  std::size_t bytes = 0;
+  int item = 0;
+  for (auto _ : state) {
+    screen::PaintBar(screen, 22, 3 + item, 3, 3, 15);
+    item = (item + 1) % 8;
+    screen::PaintBar(screen, 22, 3 + item, 3, 0, 10);
+    bytes += renderer.Render(screen.frame()).size();
+  }
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BarMove);
+
+std::string MixedKeys() {
+  const std::string pieces[] = {"\x1b[A", "\x1bOB", "\r", "P", "\x1b[1;2P", "\x1b[21;5~", "\x1b[[A",
+                                "\x1b[11^", "\x1b\x1b[21~", "\x1b[57414u", "\xc3\xa9", "\x1b[>0;276;0c"};
+  std::string bytes;
+  for (std::size_t i = 0; bytes.size() < (1u << 20); ++i) bytes += pieces[(i * 7) % std::size(pieces)];
+  return bytes;
+}
+
+void BM_Decode1MiB(benchmark::State& state) {
+  const std::string bytes = MixedKeys();
+  std::vector<platform::Key> keys;
+  for (auto _ : state) {
+    platform::KeyDecoder decoder;
+    keys.clear();
+    decoder.Feed(bytes, keys);
+    benchmark::DoNotOptimize(keys.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_Decode1MiB)->Unit(benchmark::kMillisecond);
+
+// A scratch simulator directory with an aircraft file and the patcher as d.exe.
+class JobDirectory {
+ public:
+  JobDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tintbay-bench-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+    std::ofstream("sim2.air", std::ios::binary) << std::string(1024, 'x');
+    std::filesystem::copy_file(std::getenv("TINTBAY_OVL"), "tintbay.ovl");
+  }
+  ~JobDirectory() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(path_);
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+// What one job does after the colour is chosen: write "ff", run the patcher. The
+// colour alternates, so that every run really replaces the aircraft file.
+void BM_JobScriptAndPatcher(benchmark::State& state) {
+  JobDirectory directory;
+  platform::PosixFileSystem files;
+  platform::PosixCommandInterpreter interpreter;
+  interpreter.Run(app::kInstallCommand);
+  bool red = false;
+  for (auto _ : state) {
+    red = !red;
+    files.WriteTextFile("ff", red ? "e01ae\r\n05\r\nw\r\nq\r\n" : "e01ae\r\n06\r\nw\r\nq\r\n");
+    if (!interpreter.Run("d.exe sim2.air<ff >nul").succeeded) state.SkipWithError("the patcher failed");
+  }
+}
+BENCHMARK(BM_JobScriptAndPatcher)->Unit(benchmark::kMicrosecond);
+
+// The start-up copy of the patcher to d.exe.
+void BM_CopyPatcher(benchmark::State& state) {
+  JobDirectory directory;
+  platform::PosixCommandInterpreter interpreter;
+  for (auto _ : state) interpreter.Run(app::kInstallCommand);
+}
+BENCHMARK(BM_CopyPatcher)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
