@@ -65,13 +65,15 @@ void BM_BarMove(benchmark::State& state) {
     screen::PaintBar(screen, 22, 3 + item, 3, 0, 10);
     bytes += renderer.Render(screen.frame()).size();
   }
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BarMove);
 
 std::string MixedKeys() {
-  const std::string pieces[] = {"\x1b[A", "\x1bOB", "\r", "P", "\x1b[1;2P", "\x1b[21;5~", "\x1b[[A",
-                                "\x1b[11^", "\x1b\x1b[21~", "\x1b[57414u", "\xc3\xa9", "\x1b[>0;276;0c"};
+  const std::string pieces[] = {"\x1b[A",       "\x1bOB",      "\r",       "P",
+                                "\x1b[1;2P",    "\x1b[21;5~",  "\x1b[[A",  "\x1b[11^",
+                                "\x1b\x1b[21~", "\x1b[57414u", "\xc3\xa9", "\x1b[>0;276;0c"};
   std::string bytes;
   for (std::size_t i = 0; bytes.size() < (1u << 20); ++i) bytes += pieces[(i * 7) % std::size(pieces)];
   return bytes;

@@ -23,13 +23,20 @@ char AsciiOf(std::uint8_t code) {
 
 }  // namespace
 
-ScreenRenderer::ScreenRenderer(TerminalStrings strings) : strings_(std::move(strings)) {}
+ScreenRenderer::ScreenRenderer(TerminalStrings strings) : strings_(std::move(strings)) {
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    if (strings_.utf8) {
+      AppendUtf8(glyphs_[byte], Cp437ToUnicode(byte));
+    } else {
+      glyphs_[byte] = std::string(1, AsciiOf(byte));
+    }
+  }
+}
 
-std::string ScreenRenderer::Glyph(std::uint8_t code) const {
-  if (!strings_.utf8) return std::string(1, AsciiOf(code));
-  std::string glyph;
-  AppendUtf8(glyph, Cp437ToUnicode(code));
-  return glyph;
+const std::string& ScreenRenderer::Cached(std::string& slot, const std::function<std::string()>& make) {
+  if (slot.empty()) slot = make();
+  return slot;
 }
 
 void ScreenRenderer::SetAttribute(std::string& out, std::uint8_t attribute) {
@@ -51,18 +58,19 @@ void ScreenRenderer::SetAttribute(std::string& out, std::uint8_t attribute) {
     }
   }
   if (ansi_foreground != foreground_) {
-    out += strings_.foreground(ansi_foreground);
+    out += Cached(foreground_strings_[ansi_foreground], [&] { return strings_.foreground(ansi_foreground); });
     foreground_ = ansi_foreground;
   }
   if (kAnsiOf[background] != background_) {
-    out += strings_.background(kAnsiOf[background]);
     background_ = kAnsiOf[background];
+    out += Cached(background_strings_[background_], [&] { return strings_.background(background_); });
   }
 }
 
 void ScreenRenderer::MoveTo(std::string& out, int row, int column) {
   if (row == cursor_row_ && column == cursor_column_) return;
-  out += strings_.move(row, column);
+  out += Cached(move_strings_[(row - 1) * kScreenColumns + column - 1],
+                [&] { return strings_.move(row, column); });
   cursor_row_ = row;
   cursor_column_ = column;
 }
@@ -85,9 +93,16 @@ std::string ScreenRenderer::Render(const Frame& frame) {
     bold_ = false;
     cursor_row_ = cursor_column_ = -1;
   }
+  constexpr int kRowBytes = kScreenColumns * 2;
   for (int row = 1; row <= kScreenRows; ++row) {
+    const int row_offset = (row - 1) * kRowBytes;
+    // Most rows are as they were: a whole row compares at once.
+    if (valid_ && std::equal(frame.cells.begin() + row_offset, frame.cells.begin() + row_offset + kRowBytes,
+                             shown_.begin() + row_offset)) {
+      continue;
+    }
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const int offset = (row - 1) * kScreenColumns * 2 + (column - 1) * 2;
+      const int offset = row_offset + (column - 1) * 2;
       const std::uint8_t character = frame.cells[offset];
       const std::uint8_t attribute = frame.cells[offset + 1];
       if (valid_ && shown_[offset] == character && shown_[offset + 1] == attribute) continue;

@@ -39,14 +39,21 @@ class ScreenRenderer {
   std::string RenderFinal(const Frame& frame);
 
   /// The glyph of code page 437 character `code` as this terminal shows it.
-  std::string Glyph(std::uint8_t code) const;
+  const std::string& Glyph(std::uint8_t code) const { return glyphs_[code]; }
 
  private:
   void SetAttribute(std::string& out, std::uint8_t attribute);
   void MoveTo(std::string& out, int row, int column);
   void PutCell(std::string& out, std::uint8_t character, std::uint8_t attribute, int row, int column);
 
+  // Control strings are worked out once each, on first use: terminfo's are slow to expand.
+  const std::string& Cached(std::string& slot, const std::function<std::string()>& make);
+
   TerminalStrings strings_;
+  std::array<std::string, 256> glyphs_;
+  std::array<std::string, 16> foreground_strings_;
+  std::array<std::string, 8> background_strings_;
+  std::array<std::string, kScreenRows * kScreenColumns> move_strings_;
   std::array<std::uint8_t, kScreenBytes> shown_{};
   bool valid_ = false;
   // What the terminal is known to have current; -1 when unknown.
