@@ -235,7 +235,7 @@ def main():
         ("at most 90,000 instructions per key press", instructions["tintbay"] <= 90000),
         ("peak memory below every peer", median("tintbay", "peak memory (KiB)") < best_peer("peak memory (KiB)")),
         ("job within 2 ms median", median("tintbay", "job, Enter to main screen (ms)") <= 2.0),
-        ("script write and patcher run within 0.6 ms", job <= 0.6),
+        ("script write and patcher run within 0.6 ms (floor here: %.2f ms)" % floor, job <= 0.6),
         ("no growth after 100,000 restarts",
          max(results["tintbay"]["memory growth after 100,000 F1 (KiB)"]) <= 0
          and max(results["tintbay"]["open files growth after 100,000 F1"]) <= 0),
@@ -249,7 +249,7 @@ def main():
     print("|---|---|---|---|")
     for figure in ("first frame (ms)", "bytes per Down", "bytes per Up", "key to screen (ms)",
                    "idle CPU (% of a core)", "idle wake-ups per s", "peak memory (KiB)"):
-        print("| %s | %s |" % (figure, " | ".join("%.3g" % median(p, figure) for p in programs)))
+        print("| %s | %s |" % (figure, " | ".join("%.4g" % median(p, figure) for p in programs)))
     print("| instructions per key press | %s |" % " | ".join("%d" % instructions[p] for p in programs))
     print("| job, Enter to main screen (ms) | %.3g | - | - |" % median("tintbay", "job, Enter to main screen (ms)"))
     print("| script write and patcher run (ms) | %.3g (floor %.3g) | - | - |" % (job, floor))
