@@ -18,6 +18,7 @@
 #include "platform/posix_file_system.hpp"
 #include "platform/screen_renderer.hpp"
 #include "screen/paint_bar.hpp"
+#include "temp_dir.hpp"
 
 namespace {
 
@@ -92,25 +93,13 @@ void BM_Decode1MiB(benchmark::State& state) {
 }
 BENCHMARK(BM_Decode1MiB)->Unit(benchmark::kMillisecond);
 
-// A scratch simulator directory with an aircraft file and the patcher as d.exe.
-class JobDirectory {
+// A scratch simulator directory with an aircraft file and the patcher.
+class JobDirectory : public testing_support::ScopedTempDir {
  public:
   JobDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tintbay-bench-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-    std::ofstream("sim2.air", std::ios::binary) << std::string(1024, 'x');
+    testing_support::WriteFile("sim2.air", std::string(1024, 'x'));
     std::filesystem::copy_file(std::getenv("TINTBAY_OVL"), "tintbay.ovl");
   }
-  ~JobDirectory() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
 };
 
 // What one job does after the colour is chosen: write "ff", run the patcher. The

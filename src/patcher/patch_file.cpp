@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/dos_names.hpp"
+#include "platform/posix_fd.hpp"
 
 namespace patcher {
 
@@ -28,38 +29,6 @@ std::string ReasonOf(int error) {
   }
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result;
-  }
-
- private:
-  int fd_;
-};
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 }  // namespace
 
 LoadedFile LoadFile(const std::string& name) {
@@ -70,7 +39,7 @@ LoadedFile LoadFile(const std::string& name) {
     return file;
   }
   file.path = *found;
-  Fd fd(::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  platform::UniqueFd fd(::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat status {};
   if (fd.get() < 0 || fstat(fd.get(), &status) != 0) {
     file.reason = ReasonOf(errno);
@@ -110,14 +79,14 @@ namespace {
 // keeps its inode, links, owner and permissions, and needs no new disk space.
 std::string WriteInPlace(const std::string& path, std::size_t size, std::size_t first,
                          const std::uint8_t* data, std::size_t count) {
-  Fd file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
+  platform::UniqueFd file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat status {};
   if (file.get() < 0 || fstat(file.get(), &status) != 0) return ReasonOf(errno);
   if (static_cast<std::size_t>(status.st_size) != size) return "file changed since it was loaded";
   const ssize_t written = ::pwrite(file.get(), data, count, static_cast<off_t>(first));
   if (written < 0) return ReasonOf(errno);
   if (static_cast<std::size_t>(written) != count) return "disk full";
-  if (file.Close() != 0) return ReasonOf(errno);
+  if (const int error = file.Close(); error != 0) return ReasonOf(error);
   return {};
 }
 
@@ -127,21 +96,24 @@ std::string ReplaceWhole(const std::string& target, const struct stat& status,
   const auto slash = target.rfind('/');
   const std::string directory = target.substr(0, slash == 0 ? 1 : slash);
   std::string temporary = directory + "/." + target.substr(slash + 1) + ".tintbay-XXXXXX";
-  Fd copy(::mkstemp(temporary.data()));
+  platform::UniqueFd copy(::mkstemp(temporary.data()));
   if (copy.get() < 0) return ReasonOf(errno);
   auto fail = [&](int error) {
     ::unlink(temporary.c_str());
     return ReasonOf(error);
   };
-  if (!WriteAll(copy.get(), bytes.data(), bytes.size())) return fail(errno);
+  if (!platform::WriteAll(copy.get(),
+                          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    return fail(errno);
+  }
   if (::fchmod(copy.get(), status.st_mode & 07777) != 0) return fail(errno);
   if (::fchown(copy.get(), status.st_uid, status.st_gid) != 0 && errno != EPERM) return fail(errno);
   if (::fsync(copy.get()) != 0) return fail(errno);
-  if (copy.Close() != 0) return fail(errno);
+  if (const int error = copy.Close(); error != 0) return fail(error);
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
 
   // The rename itself reaches the disk with the directory.
-  Fd folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  platform::UniqueFd folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() >= 0) ::fsync(folder.get());
   return {};
 }

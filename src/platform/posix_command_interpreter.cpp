@@ -12,6 +12,7 @@
 
 #include "platform/dos_names.hpp"
 #include "platform/failure.hpp"
+#include "platform/posix_fd.hpp"
 #include "platform/signals.hpp"
 
 extern char** environ;
@@ -55,25 +56,6 @@ std::optional<ParsedCommandLine> ParseCommandLine(std::string_view line) {
 
 namespace {
 
-// Closes a descriptor when it goes out of scope.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
 CommandOutcome Failed(std::string reason) { return {false, std::move(reason)}; }
 
 bool IsNullDevice(std::string_view name) { return SameDosName(name, "nul") || SameDosName(name, "nul:"); }
@@ -86,23 +68,11 @@ int OpenOutput(const ParsedCommandLine& parsed) {
                 0666);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // The interpreter's own COPY: the destination is replaced whole by a complete copy
 // of the source, made under a temporary name and renamed into place, runnable like
 // the source. What COPY reports goes where its output is redirected.
 CommandOutcome Copy(const ParsedCommandLine& parsed) {
-  Fd output(OpenOutput(parsed));
+  UniqueFd output(OpenOutput(parsed));
   auto report = [&](std::string_view text, std::string reason) {
     if (output.get() >= 0) WriteAll(output.get(), text);
     return Failed(std::move(reason));
@@ -113,13 +83,13 @@ CommandOutcome Copy(const ParsedCommandLine& parsed) {
   const auto source_path = FindDosName(source_name);
   if (!source_path) return report("File not found - " + source_name + "\r\n", source_name + " not found");
 
-  Fd source(::open(source_path->c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd source(::open(source_path->c_str(), O_RDONLY | O_CLOEXEC));
   struct stat status {};
   if (source.get() < 0 || fstat(source.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return report("File not found - " + source_name + "\r\n", source_name + " cannot be read");
   }
   std::string temporary = destination + ".copy-XXXXXX";
-  Fd copy(::mkstemp(temporary.data()));
+  UniqueFd copy(::mkstemp(temporary.data()));
   if (copy.get() < 0) return report("File creation error\r\n", destination + " cannot be created");
   ::fcntl(copy.get(), F_SETFD, FD_CLOEXEC);
 
@@ -162,17 +132,17 @@ CommandOutcome Start(const ParsedCommandLine& parsed) {
   if (!program || ::stat(program->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return Failed(program_name + " not found");
   }
-  Fd input(parsed.input
-               ? ::open(FindDosName(*parsed.input).value_or(*parsed.input).c_str(), O_RDONLY | O_CLOEXEC)
-               : ::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  UniqueFd input(
+      parsed.input ? ::open(FindDosName(*parsed.input).value_or(*parsed.input).c_str(), O_RDONLY | O_CLOEXEC)
+                   : ::open("/dev/null", O_RDONLY | O_CLOEXEC));
   if (input.get() < 0) return Failed(parsed.input.value_or("input") + " not found");
-  Fd output(OpenOutput(parsed));
+  UniqueFd output(OpenOutput(parsed));
   if (output.get() < 0) return Failed(parsed.output.value_or("output") + " cannot be created");
   int error_pipe[2];
   if (::pipe2(error_pipe, O_CLOEXEC) != 0)
     throw PlatformFailure(Failure::OutOfMemory, program_name, std::strerror(errno));
-  Fd error_read(error_pipe[0]);
-  Fd error_write(error_pipe[1]);
+  UniqueFd error_read(error_pipe[0]);
+  UniqueFd error_write(error_pipe[1]);
 
   // Arguments name files of the current directory, whatever their case.
   std::vector<std::string> arguments{program_name};

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/failure.hpp"
+#include "platform/posix_fd.hpp"
 
 namespace platform {
 
@@ -44,33 +45,13 @@ namespace {
   throw PlatformFailure(failure, std::string(name), std::strerror(error));
 }
 
-// Closes the file on every way out of the write.
-class FileCloser {
- public:
-  explicit FileCloser(int fd) : fd_(fd) {}
-  ~FileCloser() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileCloser(const FileCloser&) = delete;
-  FileCloser& operator=(const FileCloser&) = delete;
-  /// Closes now and returns close()'s errno, 0 when it succeeded.
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 void PosixFileSystem::WriteTextFile(std::string_view name, std::string_view content) {
   const std::string path(name);
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) Fail(FailureOfOpening(errno), name, errno);
-  FileCloser closer(fd);
+  UniqueFd closer(fd);
 
   struct stat status {};
   if (fstat(fd, &status) != 0) Fail(Failure::PathFileAccess, name, errno);
@@ -82,14 +63,7 @@ void PosixFileSystem::WriteTextFile(std::string_view name, std::string_view cont
 
   // The file is replaced whole: nothing of an older, longer content survives.
   if (ftruncate(fd, 0) != 0) Fail(FailureOfWriting(errno), name, errno);
-  while (!content.empty()) {
-    const ssize_t written = ::write(fd, content.data(), content.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      Fail(FailureOfWriting(errno), name, errno);
-    }
-    content.remove_prefix(static_cast<std::size_t>(written));
-  }
+  if (!WriteAll(fd, content)) Fail(FailureOfWriting(errno), name, errno);
   if (const int error = closer.Close(); error != 0) Fail(FailureOfWriting(error), name, error);
 }
 

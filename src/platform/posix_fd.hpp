@@ -1,0 +1,26 @@
+// A file descriptor that closes itself, and writing a whole buffer to one.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd = -1) : fd_(fd) {}
+  ~UniqueFd();
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+
+  int get() const { return fd_; }
+  /// Closes now; returns close()'s errno, 0 when it succeeded.
+  int Close();
+
+ private:
+  int fd_;
+};
+
+/// Writes all of `bytes`, going on after interruptions; false (with errno set) when it fails.
+bool WriteAll(int fd, std::string_view bytes);
+
+}  // namespace platform
