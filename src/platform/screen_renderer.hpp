@@ -53,7 +53,7 @@ class ScreenRenderer {
   std::array<std::string, 256> glyphs_;
   std::array<std::string, 16> foreground_strings_;
   std::array<std::string, 8> background_strings_;
-  std::array<std::string, kScreenRows * kScreenColumns> move_strings_;
+  std::array<std::string, std::size_t{kScreenRows} * kScreenColumns> move_strings_;
   std::array<std::uint8_t, kScreenBytes> shown_{};
   bool valid_ = false;
   // What the terminal is known to have current; -1 when unknown.

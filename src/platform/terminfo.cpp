@@ -13,8 +13,8 @@ namespace {
 std::string StringCapability(const char* name) {
   const char* value = tigetstr(name);
   // terminfo answers (char*)-1 for a name that is not a string capability.
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1))
-    return {};  // NOLINT(performance-no-int-to-ptr)
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return value;
 }
 
