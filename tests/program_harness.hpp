@@ -47,7 +47,7 @@ inline constexpr platform::Key kAltF10 = platform::ExtendedKey(113);
 }  // namespace keys
 
 struct ProgramHarness {
-  /// Types Down `downs` times, then Enter.
+  /// Types the keys that choose `item` in a menu that starts on item 1.
   void Choose(int item) {
     for (int i = 1; i < item; ++i) keyboard.Type(keys::kDown);
     keyboard.Type(keys::kEnter);
