@@ -44,8 +44,7 @@ int QuitProgram(Machine& machine) {
   screen.Clear();
   screen.WriteLine(kFarewell);
   machine.console.Show();
-  RemoveAtQuit(machine, patch::kPatcherCopy);
-  RemoveAtQuit(machine, patch::kScriptFile);
+  for (std::string_view name : patch::kTemporaryFiles) RemoveAtQuit(machine, name);
   return 0;
 }
 
@@ -83,8 +82,7 @@ void LeaveScreenForReport(Machine& machine) {
 }
 
 void RemoveTemporaryFiles(platform::FileSystem& files) {
-  files.Remove(patch::kPatcherCopy);
-  files.Remove(patch::kScriptFile);
+  for (std::string_view name : patch::kTemporaryFiles) files.Remove(name);
 }
 
 }  // namespace app

@@ -17,6 +17,8 @@ struct PatchRequest {
 inline constexpr std::string_view kScriptFile = "ff";
 /// The runnable copy of the patcher, in the current directory.
 inline constexpr std::string_view kPatcherCopy = "d.exe";
+/// The program's temporary files, in the order the quit deletes them.
+inline constexpr std::string_view kTemporaryFiles[] = {kPatcherCopy, kScriptFile};
 
 /// The four script lines, each ended by CR LF: address, colour code, "w", "q".
 std::string PatchScript(const PatchRequest& request);

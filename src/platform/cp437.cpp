@@ -73,10 +73,4 @@ void AppendUtf8(std::string& out, char32_t character) {
   }
 }
 
-std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
-  for (char code : text) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(code)));
-  return out;
-}
-
 }  // namespace platform

@@ -14,7 +14,5 @@ char32_t Cp437ToUnicode(std::uint8_t code);
 std::optional<std::uint8_t> UnicodeToCp437(char32_t character);
 /// Appends `character` to `out` in UTF-8.
 void AppendUtf8(std::string& out, char32_t character);
-/// A text of code page 437 bytes, as UTF-8.
-std::string Cp437ToUtf8(std::string_view text);
 
 }  // namespace platform

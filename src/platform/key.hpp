@@ -21,7 +21,7 @@ constexpr Key CharacterKey(std::uint8_t character) { return Key{character, false
 /// An extended key: a zero character followed by `scan_code`.
 constexpr Key ExtendedKey(std::uint8_t scan_code) { return Key{scan_code, true}; }
 
-/// PC scan codes of the extended keys the program and its terminal layer know.
+/// PC scan codes of the extended keys the program itself looks at.
 namespace scan {
 inline constexpr std::uint8_t kF1 = 59;
 inline constexpr std::uint8_t kF10 = 68;
@@ -31,18 +31,8 @@ inline constexpr std::uint8_t kCtrlF1 = 94;
 inline constexpr std::uint8_t kCtrlF10 = 103;
 inline constexpr std::uint8_t kAltF1 = 104;
 inline constexpr std::uint8_t kAltF10 = 113;
-inline constexpr std::uint8_t kHome = 71;
 inline constexpr std::uint8_t kUp = 72;
-inline constexpr std::uint8_t kPageUp = 73;
-inline constexpr std::uint8_t kLeft = 75;
-inline constexpr std::uint8_t kRight = 77;
-inline constexpr std::uint8_t kEnd = 79;
 inline constexpr std::uint8_t kDown = 80;
-inline constexpr std::uint8_t kPageDown = 81;
-inline constexpr std::uint8_t kInsert = 82;
-inline constexpr std::uint8_t kDelete = 83;
-inline constexpr std::uint8_t kF11 = 133;
-inline constexpr std::uint8_t kF12 = 134;
 }  // namespace scan
 
 inline constexpr std::uint8_t kEnterCharacter = 13;

@@ -34,11 +34,6 @@ ScreenRenderer::ScreenRenderer(TerminalStrings strings) : strings_(std::move(str
   }
 }
 
-const std::string& ScreenRenderer::Cached(std::string& slot, const std::function<std::string()>& make) {
-  if (slot.empty()) slot = make();
-  return slot;
-}
-
 void ScreenRenderer::SetAttribute(std::string& out, std::uint8_t attribute) {
   if (strings_.colours < 8) return;
   const int foreground = attribute & 0x0F;

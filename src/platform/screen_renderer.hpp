@@ -47,7 +47,11 @@ class ScreenRenderer {
   void PutCell(std::string& out, std::uint8_t character, std::uint8_t attribute, int row, int column);
 
   // Control strings are worked out once each, on first use: terminfo's are slow to expand.
-  const std::string& Cached(std::string& slot, const std::function<std::string()>& make);
+  template <typename Make>
+  static const std::string& Cached(std::string& slot, Make make) {
+    if (slot.empty()) slot = make();
+    return slot;
+  }
 
   TerminalStrings strings_;
   std::array<std::string, 256> glyphs_;

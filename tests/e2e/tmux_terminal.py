@@ -14,6 +14,8 @@ import time
 _PC_OF_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
 _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 _SERVERS = itertools.count()
+# SGR parameters that set a colour: (first, last, which, added to the colour number).
+_COLOUR_RANGES = [(30, 37, "fg", 0), (90, 97, "fg", 8), (40, 47, "bg", 0), (100, 107, "bg", 8)]
 
 
 class Cell:
@@ -57,16 +59,13 @@ def parse_capture(text, width=80, height=25):
                         bold = True
                     elif p == 22:
                         bold = False
-                    elif 30 <= p <= 37:
-                        fg = p - 30
-                    elif 90 <= p <= 97:
-                        fg = p - 90 + 8
+                    elif any(first <= p <= last for first, last, _, _ in _COLOUR_RANGES):
+                        for first, last, which, add in _COLOUR_RANGES:
+                            if first <= p <= last:
+                                colour = p - first + add
+                                fg, bg = (colour, bg) if which == "fg" else (fg, colour)
                     elif p == 39:
                         fg = None
-                    elif 40 <= p <= 47:
-                        bg = p - 40
-                    elif 100 <= p <= 107:
-                        bg = p - 100 + 8
                     elif p == 49:
                         bg = None
                     elif p in (38, 48) and i + 2 < len(parameters) and parameters[i + 1] == 5:

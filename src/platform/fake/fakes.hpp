@@ -48,7 +48,6 @@ class FakeKeyboard : public Keyboard {
   void WaitForInput() override;
   void SetInterceptor(KeyInterceptor* interceptor) override { interceptor_ = interceptor; }
 
-  KeyInterceptor* interceptor() const { return interceptor_; }
   int waits = 0;
 
  private:
