@@ -12,11 +12,11 @@
 
 #include "app/program.hpp"
 #include "app/select_aircraft.hpp"
-#include "platform/fake/fakes.hpp"
-#include "platform/key_decoder.hpp"
-#include "platform/posix_command_interpreter.hpp"
-#include "platform/posix_file_system.hpp"
-#include "platform/screen_renderer.hpp"
+#include "platform/backends/posix_dos/posix_command_interpreter.hpp"
+#include "platform/backends/posix_dos/posix_file_system.hpp"
+#include "platform/backends/posix_terminal/key_decoder.hpp"
+#include "platform/backends/posix_terminal/screen_renderer.hpp"
+#include "platform/fakes/fakes.hpp"
 #include "screen/paint_bar.hpp"
 #include "temp_dir.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_decoder.hpp"
+#include "platform/backends/posix_terminal/key_decoder.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The key decoder: what each family of terminals sends for the keys, turned
 // into PC key codes; sequences cut between reads; unknown sequences swallowed.
-#include "platform/key_decoder.hpp"
+#include "platform/backends/posix_terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 

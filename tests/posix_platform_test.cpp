@@ -12,10 +12,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/dos_names.hpp"
-#include "platform/failure.hpp"
-#include "platform/posix_command_interpreter.hpp"
-#include "platform/posix_file_system.hpp"
+#include "platform/backends/posix_dos/dos_names.hpp"
+#include "platform/backends/posix_dos/posix_command_interpreter.hpp"
+#include "platform/backends/posix_dos/posix_file_system.hpp"
+#include "platform/faces/failure.hpp"
 #include "temp_dir.hpp"
 
 namespace platform {

@@ -7,7 +7,7 @@
 
 #include "app/function_keys.hpp"
 #include "app/program.hpp"
-#include "platform/fake/fakes.hpp"
+#include "platform/fakes/fakes.hpp"
 #include "screen/console.hpp"
 
 namespace testing_support {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.hpp"
+#include "platform/faces/failure.hpp"
 #include "program_harness.hpp"
 #include "screen_test_support.hpp"
 

@@ -1,6 +1,6 @@
 // The renderer: the bytes a terminal gets for a frame, and that a bar move in a
 // menu sends its two rows and nothing else.
-#include "platform/screen_renderer.hpp"
+#include "platform/backends/posix_terminal/screen_renderer.hpp"
 
 #include <gtest/gtest.h>
 

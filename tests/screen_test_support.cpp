@@ -1,6 +1,6 @@
 #include "screen_test_support.hpp"
 
-#include "platform/cp437.hpp"
+#include "platform/pc/cp437.hpp"
 
 namespace testing_support {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.hpp"
+#include "platform/faces/display.hpp"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 // shadows, and the highlight-bar menu loop.
 #include <gtest/gtest.h>
 
-#include "platform/fake/fakes.hpp"
+#include "platform/fakes/fakes.hpp"
 #include "screen/draw_frame.hpp"
 #include "screen/fill_backdrop.hpp"
 #include "screen/paint_bar.hpp"

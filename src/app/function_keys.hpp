@@ -2,7 +2,7 @@
 // them, and the check point at which the program acts on a pending press.
 #pragma once
 
-#include "platform/keyboard.hpp"
+#include "platform/faces/keyboard.hpp"
 #include "screen/screen_buffer.hpp"
 
 namespace app {

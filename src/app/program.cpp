@@ -8,7 +8,7 @@
 #include "catalogue/select_part.hpp"
 #include "patch/patch_request.hpp"
 #include "patch/run_patch_job.hpp"
-#include "platform/failure.hpp"
+#include "platform/faces/failure.hpp"
 
 namespace app {
 

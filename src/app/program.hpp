@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "app/function_keys.hpp"
-#include "platform/command_interpreter.hpp"
-#include "platform/file_system.hpp"
+#include "platform/faces/command_interpreter.hpp"
+#include "platform/faces/file_system.hpp"
 #include "screen/console.hpp"
 
 namespace app {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/command_interpreter.hpp"
-#include "platform/file_system.hpp"
+#include "platform/faces/command_interpreter.hpp"
+#include "platform/faces/file_system.hpp"
 #include "screen/console.hpp"
 
 namespace patch {

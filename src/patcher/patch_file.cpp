@@ -8,8 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/dos_names.hpp"
-#include "platform/posix_fd.hpp"
+#include "platform/backends/posix_dos/dos_names.hpp"
+#include "platform/backends/posix_dos/posix_fd.hpp"
 
 namespace patcher {
 

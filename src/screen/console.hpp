@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/command_interpreter.hpp"
-#include "platform/display.hpp"
-#include "platform/keyboard.hpp"
+#include "platform/faces/command_interpreter.hpp"
+#include "platform/faces/display.hpp"
+#include "platform/faces/keyboard.hpp"
 #include "screen/screen_buffer.hpp"
 
 namespace screen {

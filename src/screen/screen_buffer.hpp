@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/display.hpp"
+#include "platform/faces/display.hpp"
 
 namespace screen {
 

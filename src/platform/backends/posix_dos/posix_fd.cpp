@@ -1,4 +1,4 @@
-#include "platform/posix_fd.hpp"
+#include "platform/backends/posix_dos/posix_fd.hpp"
 
 #include <unistd.h>
 

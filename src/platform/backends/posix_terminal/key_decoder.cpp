@@ -1,10 +1,10 @@
-#include "platform/key_decoder.hpp"
+#include "platform/backends/posix_terminal/key_decoder.hpp"
 
 #include <array>
 #include <optional>
 
-#include "platform/cp437.hpp"
-#include "platform/pc_keys.hpp"
+#include "platform/pc/cp437.hpp"
+#include "platform/pc/pc_keys.hpp"
 
 namespace platform {
 

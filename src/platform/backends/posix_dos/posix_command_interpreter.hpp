@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command_interpreter.hpp"
+#include "platform/faces/command_interpreter.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/posix_file_system.hpp"
+#include "platform/backends/posix_dos/posix_file_system.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/failure.hpp"
-#include "platform/posix_fd.hpp"
+#include "platform/backends/posix_dos/posix_fd.hpp"
+#include "platform/faces/failure.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/failure.hpp"
+#include "platform/faces/failure.hpp"
 
 namespace platform {
 

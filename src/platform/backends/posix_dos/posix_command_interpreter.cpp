@@ -1,4 +1,4 @@
-#include "platform/posix_command_interpreter.hpp"
+#include "platform/backends/posix_dos/posix_command_interpreter.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,10 +10,10 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/dos_names.hpp"
-#include "platform/failure.hpp"
-#include "platform/posix_fd.hpp"
-#include "platform/signals.hpp"
+#include "platform/backends/posix_dos/dos_names.hpp"
+#include "platform/backends/posix_dos/posix_fd.hpp"
+#include "platform/backends/posix_dos/signals.hpp"
+#include "platform/faces/failure.hpp"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/display.hpp"
+#include "platform/faces/display.hpp"
 
 namespace platform {
 

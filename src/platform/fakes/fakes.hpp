@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_interpreter.hpp"
-#include "platform/display.hpp"
-#include "platform/failure.hpp"
-#include "platform/file_system.hpp"
-#include "platform/keyboard.hpp"
+#include "platform/faces/command_interpreter.hpp"
+#include "platform/faces/display.hpp"
+#include "platform/faces/failure.hpp"
+#include "platform/faces/file_system.hpp"
+#include "platform/faces/keyboard.hpp"
 
 namespace platform::fake {
 

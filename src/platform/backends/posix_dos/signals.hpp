@@ -2,12 +2,9 @@
 // record the signal and wake the program's wait; the program acts on them itself.
 #pragma once
 
-namespace platform {
+#include "platform/faces/termination.hpp"
 
-/// Thrown when SIGTERM, SIGHUP, SIGQUIT or SIGINT asks the program to end.
-struct TerminationRequest {
-  int signal_number;
-};
+namespace platform {
 
 /// Installs the handlers for its lifetime; one at a time.
 class SignalWatch {

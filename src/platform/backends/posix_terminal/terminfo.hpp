@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/key.hpp"
-#include "platform/screen_renderer.hpp"
+#include "platform/backends/posix_terminal/screen_renderer.hpp"
+#include "platform/faces/key.hpp"
 
 namespace platform {
 

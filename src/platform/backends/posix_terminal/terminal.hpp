@@ -11,12 +11,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/display.hpp"
-#include "platform/key_decoder.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/screen_renderer.hpp"
-#include "platform/signals.hpp"
-#include "platform/terminfo.hpp"
+#include "platform/backends/posix_dos/signals.hpp"
+#include "platform/backends/posix_terminal/key_decoder.hpp"
+#include "platform/backends/posix_terminal/screen_renderer.hpp"
+#include "platform/backends/posix_terminal/terminfo.hpp"
+#include "platform/faces/display.hpp"
+#include "platform/faces/keyboard.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/fake/fakes.hpp"
+#include "platform/fakes/fakes.hpp"
 
 #include <algorithm>
 

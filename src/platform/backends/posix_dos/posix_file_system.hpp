@@ -1,8 +1,8 @@
 // The program's own files in the current directory, on a POSIX file system.
 #pragma once
 
-#include "platform/failure.hpp"
-#include "platform/file_system.hpp"
+#include "platform/faces/failure.hpp"
+#include "platform/faces/file_system.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/terminfo.hpp"
+#include "platform/backends/posix_terminal/terminfo.hpp"
 
 #include <cstdlib>
 #include <string_view>

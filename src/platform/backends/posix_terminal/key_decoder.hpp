@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/key.hpp"
+#include "platform/faces/key.hpp"
 
 namespace platform {
 

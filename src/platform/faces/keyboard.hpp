@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/key.hpp"
+#include "platform/faces/key.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/terminal.hpp"
+#include "platform/backends/posix_terminal/terminal.hpp"
 
 #include <poll.h>
 #include <sys/ioctl.h>

@@ -1,8 +1,8 @@
-#include "platform/screen_renderer.hpp"
+#include "platform/backends/posix_terminal/screen_renderer.hpp"
 
 #include <algorithm>
 
-#include "platform/cp437.hpp"
+#include "platform/pc/cp437.hpp"
 
 namespace platform {
 

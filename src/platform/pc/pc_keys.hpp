@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/key.hpp"
+#include "platform/faces/key.hpp"
 
 namespace platform {
 
