@@ -1,6 +1,7 @@
 // The key decoder: what each family of terminals sends for the keys, turned
 // into PC key codes; sequences cut between reads; unknown sequences swallowed.
 #include "platform/backends/posix_terminal/key_decoder.hpp"
+#include "platform/pc/pc_keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,11 @@ struct Case {
   std::vector<Key> keys;
 };
 
-const Key kF1 = ExtendedKey(59), kShiftF1 = ExtendedKey(84), kCtrlF1 = ExtendedKey(94),
-          kAltF1 = ExtendedKey(104);
-const Key kF10 = ExtendedKey(68), kShiftF10 = ExtendedKey(93), kCtrlF10 = ExtendedKey(103),
-          kAltF10 = ExtendedKey(113);
-const Key kUp = ExtendedKey(72), kDown = ExtendedKey(80), kEnter = CharacterKey(13);
+const Key kF1 = KeyOf(PcKey::F1), kShiftF1 = KeyOf(PcKey::F1, kShift), kCtrlF1 = KeyOf(PcKey::F1, kCtrl),
+          kAltF1 = KeyOf(PcKey::F1, kAlt);
+const Key kF10 = KeyOf(PcKey::F10), kShiftF10 = KeyOf(PcKey::F10, kShift),
+          kCtrlF10 = KeyOf(PcKey::F10, kCtrl), kAltF10 = KeyOf(PcKey::F10, kAlt);
+const Key kUp = KeyOf(PcKey::Up), kDown = KeyOf(PcKey::Down), kEnter = CharacterKey(13);
 
 TEST(KeyDecoderTest, WhatEachFamilyOfTerminalsSends) {
   const std::vector<Case> cases = {
@@ -55,27 +56,27 @@ TEST(KeyDecoderTest, WhatEachFamilyOfTerminalsSends) {
       {"xterm Ctrl+Alt+F10", "\x1b[21;7~", {kAltF10}},
       {"xterm F2 F4 F5 F9 F11 F12",
        "\x1bOQ\x1bOS\x1b[15~\x1b[20~\x1b[23~\x1b[24~",
-       {ExtendedKey(60), ExtendedKey(62), ExtendedKey(63), ExtendedKey(67), ExtendedKey(133),
-        ExtendedKey(134)}},
+       {KeyOf(PcKey::F2), KeyOf(PcKey::F4), KeyOf(PcKey::F5), KeyOf(PcKey::F9), KeyOf(PcKey::F11),
+        KeyOf(PcKey::F12)}},
       {"cursor keys, normal mode",
        "\x1b[A\x1b[B\x1b[D\x1b[C\x1b[H\x1b[F",
-       {kUp, kDown, ExtendedKey(75), ExtendedKey(77), ExtendedKey(71), ExtendedKey(79)}},
-      {"cursor keys, application mode", "\x1bOA\x1bOB\x1bOH", {kUp, kDown, ExtendedKey(71)}},
+       {kUp, kDown, KeyOf(PcKey::Left), KeyOf(PcKey::Right), KeyOf(PcKey::Home), KeyOf(PcKey::End)}},
+      {"cursor keys, application mode", "\x1bOA\x1bOB\x1bOH", {kUp, kDown, KeyOf(PcKey::Home)}},
       {"Shift+Up is Up, Ctrl+Up and Alt+Up are not",
        "\x1b[1;2A\x1b[1;5A\x1b[1;3B",
-       {kUp, ExtendedKey(141), ExtendedKey(160)}},
+       {kUp, KeyOf(PcKey::Up, kCtrl), KeyOf(PcKey::Down, kAlt)}},
       {"editing keys",
        "\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[1~\x1b[4~",
-       {ExtendedKey(82), ExtendedKey(83), ExtendedKey(73), ExtendedKey(81), ExtendedKey(71),
-        ExtendedKey(79)}},
+       {KeyOf(PcKey::Insert), KeyOf(PcKey::Delete), KeyOf(PcKey::PageUp), KeyOf(PcKey::PageDown),
+        KeyOf(PcKey::Home), KeyOf(PcKey::End)}},
       {"Enter as CR, as LF, on the keypad", "\r\n\x1bOM", {kEnter, kEnter, kEnter}},
       {"older Konsole and VTE Shift+F1", "\x1bO2P\x1bO1;2P", {kShiftF1, kShiftF1}},
       // The Linux console: its F1 to F5 are not even well-formed sequences.
-      {"Linux console F1 to F5", "\x1b[[A\x1b[[B\x1b[[E", {kF1, ExtendedKey(60), ExtendedKey(63)}},
+      {"Linux console F1 to F5", "\x1b[[A\x1b[[B\x1b[[E", {kF1, KeyOf(PcKey::F2), KeyOf(PcKey::F5)}},
       // rxvt and urxvt.
       {"rxvt F1 and F10", "\x1b[11~\x1b[21~", {kF1, kF10}},
       {"rxvt Ctrl+F1 and Ctrl+F10", "\x1b[11^\x1b[21^", {kCtrlF1, kCtrlF10}},
-      {"rxvt Shift+Up, Ctrl+Up", "\x1b[a\x1bOa", {kUp, ExtendedKey(141)}},
+      {"rxvt Shift+Up, Ctrl+Up", "\x1b[a\x1bOa", {kUp, KeyOf(PcKey::Up, kCtrl)}},
       // VT220: F1 to F5 are local, keypad PF1 sends SS3 P.
       {"VT220 PF1 and F10", "\x1bOP\x1b[21~", {kF1, kF10}},
       // kitty's keyboard protocol.
@@ -89,7 +90,7 @@ TEST(KeyDecoderTest, WhatEachFamilyOfTerminalsSends) {
       // Alt sent as an Escape prefix.
       {"Alt+F1 as Escape and F1", "\x1b\x1bOP", {kAltF1}},
       {"Alt+F10 as Escape and F10", "\x1b\x1b[21~", {kAltF10}},
-      {"Alt+P is not P", "\x1bp\x1bP\x1bh", {ExtendedKey(25), ExtendedKey(25), ExtendedKey(35)}},
+      {"Alt+P is not P", "\x1bp\x1bP\x1bh", {*AltCharacter('p'), *AltCharacter('p'), *AltCharacter('h')}},
       // Ordinary keys.
       {"letters, digits and Backspace",
        "Pp9\x7f\t",
@@ -104,11 +105,11 @@ TEST(KeyDecoderTest, WhatEachFamilyOfTerminalsSends) {
 
 TEST(KeyDecoderTest, ShiftedFunctionKeysOfTheLinuxConsoleAndRxvtDependOnTerm) {
   const std::vector<std::tuple<const char*, std::string, std::vector<Key>>> cases = {
-      {"xterm-256color", "\x1b[23~\x1b[34~\x1b[25~", {ExtendedKey(133)}},
+      {"xterm-256color", "\x1b[23~\x1b[34~\x1b[25~", {KeyOf(PcKey::F11)}},
       {"linux", "\x1b[23~\x1b[34~\x1b[25~", {kShiftF1, kShiftF10, kShiftF1}},
       {"rxvt-unicode-256color",
        "\x1b[23~\x1b[34~\x1b[24~\x1b[23^",
-       {kShiftF1, kShiftF10, ExtendedKey(85), kCtrlF1}},
+       {kShiftF1, kShiftF10, KeyOf(PcKey::F2, kShift), kCtrlF1}},
       {"screen", "\x1b[1;2P\x1b[21;5~", {kShiftF1, kCtrlF10}},
   };
   for (const auto& [term, bytes, keys] : cases) {
@@ -150,12 +151,12 @@ TEST(KeyDecoderTest, ALoneEscapeIsReadAfterTheTimeout) {
   decoder.Timeout(keys);
   EXPECT_EQ(Show(keys), Show({CharacterKey(27)}));
 
-  EXPECT_EQ(Show(Decode("\x1b[")), Show({ExtendedKey(26)})) << "Alt+[ cut short";
+  EXPECT_EQ(Show(Decode("\x1b[")), Show({*AltCharacter('[')})) << "Alt+[ cut short";
   EXPECT_EQ(Show(Decode("\x1b[1;")), "") << "a sequence cut short is dropped";
-  EXPECT_EQ(Show(Decode("\x1b\x1b")), Show({ExtendedKey(1)})) << "Alt+Escape";
+  EXPECT_EQ(Show(Decode("\x1b\x1b")), Show({ExtendedKey(kAltEscapeScanCode)})) << "Alt+Escape";
   EXPECT_EQ(Show(Decode("\x1b"
                         "A")),
-            Show({ExtendedKey(30)}))
+            Show({*AltCharacter('a')}))
       << "Alt+A";
 }
 
@@ -169,7 +170,7 @@ TEST(KeyDecoderTest, TerminfoStringsComeFirst) {
                         "A\x1b[11~\x1b\x1b"
                         "A",
                         options)),
-            Show({kUp, kF1, ExtendedKey(152)}));
+            Show({kUp, kF1, KeyOf(PcKey::Up, kAlt)}));
 }
 
 }  // namespace

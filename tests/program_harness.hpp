@@ -33,17 +33,19 @@ class InterruptingCheckPoint final : public screen::CheckPoint {
 };
 
 namespace keys {
-inline constexpr platform::Key kUp = platform::ExtendedKey(72);
-inline constexpr platform::Key kDown = platform::ExtendedKey(80);
-inline constexpr platform::Key kEnter = platform::CharacterKey(13);
-inline constexpr platform::Key kF1 = platform::ExtendedKey(59);
-inline constexpr platform::Key kF10 = platform::ExtendedKey(68);
-inline constexpr platform::Key kShiftF1 = platform::ExtendedKey(84);
-inline constexpr platform::Key kCtrlF1 = platform::ExtendedKey(94);
-inline constexpr platform::Key kAltF1 = platform::ExtendedKey(104);
-inline constexpr platform::Key kShiftF10 = platform::ExtendedKey(93);
-inline constexpr platform::Key kCtrlF10 = platform::ExtendedKey(103);
-inline constexpr platform::Key kAltF10 = platform::ExtendedKey(113);
+using platform::KeyOf;
+using platform::PcKey;
+inline constexpr platform::Key kUp = KeyOf(PcKey::Up);
+inline constexpr platform::Key kDown = KeyOf(PcKey::Down);
+inline constexpr platform::Key kEnter = platform::CharacterKey(platform::kEnterCharacter);
+inline constexpr platform::Key kF1 = KeyOf(PcKey::F1);
+inline constexpr platform::Key kF10 = KeyOf(PcKey::F10);
+inline constexpr platform::Key kShiftF1 = KeyOf(PcKey::F1, platform::kShift);
+inline constexpr platform::Key kCtrlF1 = KeyOf(PcKey::F1, platform::kCtrl);
+inline constexpr platform::Key kAltF1 = KeyOf(PcKey::F1, platform::kAlt);
+inline constexpr platform::Key kShiftF10 = KeyOf(PcKey::F10, platform::kShift);
+inline constexpr platform::Key kCtrlF10 = KeyOf(PcKey::F10, platform::kCtrl);
+inline constexpr platform::Key kAltF10 = KeyOf(PcKey::F10, platform::kAlt);
 }  // namespace keys
 
 struct ProgramHarness {

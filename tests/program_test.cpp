@@ -192,7 +192,7 @@ TEST(ProgramTest, APressInTheMiddleOfDrawingActsAtTheNextCheckPoint) {
     h.check_point.PressAt(at, platform::HotKey::F1);
     EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
     EXPECT_EQ(ShownRow(h, 3, 25), "▒║   Sopwith            ║");
-    EXPECT_EQ(h.display.cells[(3 - 1) * 160 + 2 * 2 + 1], 0x0A);
+    EXPECT_EQ(h.display.cells[platform::CellOffset(3, 3) + 1], 0x0A);
     EXPECT_EQ(ShownRow(h, 25),
               "              By Quillfen from Ostrowvelde            │ F1=Startover │ F10=QUIT");
   }

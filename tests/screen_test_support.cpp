@@ -4,15 +4,13 @@
 
 namespace testing_support {
 
-namespace {
-int Offset(int row, int column) { return (row - 1) * platform::kScreenColumns * 2 + (column - 1) * 2; }
-}  // namespace
+using platform::CellOffset;
 
 std::string Glyphs(Cells cells, Region region) {
   std::string out;
   for (int row = region.top; row <= region.bottom; ++row) {
     for (int column = region.left; column <= region.right; ++column) {
-      platform::AppendUtf8(out, platform::Cp437ToUnicode(cells[Offset(row, column)]));
+      platform::AppendUtf8(out, platform::Cp437ToUnicode(cells[CellOffset(row, column)]));
     }
     out += '\n';
   }
@@ -23,7 +21,7 @@ std::string Attributes(Cells cells, const Legend& legend, Region region) {
   std::string out;
   for (int row = region.top; row <= region.bottom; ++row) {
     for (int column = region.left; column <= region.right; ++column) {
-      const std::uint8_t attribute = cells[Offset(row, column) + 1];
+      const std::uint8_t attribute = cells[CellOffset(row, column) + 1];
       char letter = '?';
       for (const auto& [name, value] : legend) {
         if (value == attribute) letter = name;

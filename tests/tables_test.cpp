@@ -1,12 +1,15 @@
-// The constant tables: what the catalogue's addresses point at, and the rule
-// behind the colour codes.
+// The constant tables: what the catalogue's addresses point at, the rule
+// behind the colour codes, and the PC key codes.
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "catalogue/aircraft_catalogue.hpp"
 #include "colours/colour_table.hpp"
+#include "platform/faces/key.hpp"
 
 namespace {
 
@@ -42,3 +45,35 @@ TEST(ColourTableTest, ItemOneIsZeroAndEveryOtherItemItsOwnNumberInHex) {
 }
 
 }  // namespace
+
+namespace platform {
+namespace {
+
+// The PC's own codes, as a DOS program reads them (a zero, then the scan code).
+TEST(ScanCodeTableTest, HoldsThePcCodesOfTheKeysTheProgramActsOn) {
+  const std::vector<std::tuple<const char*, Key, int>> cases = {
+      {"F1", KeyOf(PcKey::F1), 59},
+      {"Shift+F1", KeyOf(PcKey::F1, kShift), 84},
+      {"Ctrl+F1", KeyOf(PcKey::F1, kCtrl), 94},
+      {"Alt+F1", KeyOf(PcKey::F1, kAlt), 104},
+      {"F10", KeyOf(PcKey::F10), 68},
+      {"Shift+F10", KeyOf(PcKey::F10, kShift), 93},
+      {"Ctrl+F10", KeyOf(PcKey::F10, kCtrl), 103},
+      {"Alt+F10", KeyOf(PcKey::F10, kAlt), 113},
+      {"Up", KeyOf(PcKey::Up), 72},
+      {"Down", KeyOf(PcKey::Down), 80},
+      {"Ctrl+Alt+Shift+F1", KeyOf(PcKey::F1, kCtrl | kAlt | kShift), 104},
+  };
+  for (const auto& [name, key, code] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(key.extended);
+    EXPECT_EQ(key.code, code);
+  }
+  EXPECT_EQ(HotKeyOf(ExtendedKey(104)), HotKey::F1);
+  EXPECT_EQ(HotKeyOf(ExtendedKey(113)), HotKey::F10);
+  EXPECT_EQ(HotKeyOf(ExtendedKey(60)), std::nullopt) << "F2";
+  EXPECT_EQ(HotKeyOf(CharacterKey(59)), std::nullopt) << "a typed ';'";
+}
+
+}  // namespace
+}  // namespace platform

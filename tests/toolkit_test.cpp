@@ -14,6 +14,9 @@ namespace {
 
 using platform::CharacterKey;
 using platform::ExtendedKey;
+using platform::kCtrl;
+using platform::KeyOf;
+using platform::PcKey;
 using testing_support::Attributes;
 using testing_support::Glyphs;
 using testing_support::Lines;
@@ -227,8 +230,8 @@ class MenuTest : public ::testing::Test {
   Console console{screen, display, keyboard};
 };
 
-const platform::Key kDown = ExtendedKey(80);
-const platform::Key kUp = ExtendedKey(72);
+const platform::Key kDown = KeyOf(PcKey::Down);
+const platform::Key kUp = KeyOf(PcKey::Up);
 const platform::Key kEnter = CharacterKey(13);
 
 TEST_F(MenuTest, EnterChoosesTheItemUnderTheBar) {
@@ -249,8 +252,8 @@ TEST_F(MenuTest, EnterChoosesTheItemUnderTheBar) {
       {"capital H is Up", {CharacterKey('H'), kEnter}, 4, 4},
       {"p and h do nothing", {CharacterKey('p'), CharacterKey('h'), kEnter}, 4, 1},
       {"other keys do nothing",
-       {CharacterKey('2'), CharacterKey(27), CharacterKey(9), ExtendedKey(75), ExtendedKey(77),
-        ExtendedKey(141), ExtendedKey(60), ExtendedKey(28), kEnter},
+       {CharacterKey('2'), CharacterKey(27), CharacterKey(9), KeyOf(PcKey::Left), KeyOf(PcKey::Right),
+        KeyOf(PcKey::Up, kCtrl), KeyOf(PcKey::F2), ExtendedKey(platform::kAltEnterScanCode), kEnter},
        4,
        1},
       {"an extended key ending in P moves down", {ExtendedKey('P'), kEnter}, 4, 2},
@@ -291,7 +294,7 @@ TEST_F(MenuTest, WaitsOnlyWhenNoKeyIsWaitingAndShowsTheScreenFirst) {
                platform::fake::KeysExhausted);
   EXPECT_EQ(display.shows, 1);
   EXPECT_EQ(keyboard.waits, 1);
-  EXPECT_EQ(display.cells[(6 - 1) * 160 + 2 * 2 + 1], 0x70) << "the shown frame has the moved bar";
+  EXPECT_EQ(display.cells[CellOffset(6, 3) + 1], 0x70) << "the shown frame has the moved bar";
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ void FillAttributes(ScreenBuffer& screen, int count, int offset, std::uint8_t at
 
 void PaintBar(ScreenBuffer& screen, int count, int row, int column, int background, int foreground) {
   const std::uint8_t attribute = Attribute(background, foreground);
-  const int offset = row <= 1 ? column * 2 - 1 : (row - 1) * kBytesPerRow + column * 2 - 1;
-  FillAttributes(screen, count, offset, attribute);
+  // The attribute byte follows the character byte; a row below 1 is row 1.
+  FillAttributes(screen, count, CellOffset(row < 1 ? 1 : row, column) + 1, attribute);
 }
 
 }  // namespace screen

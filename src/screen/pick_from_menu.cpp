@@ -8,8 +8,8 @@ namespace {
 
 // The menu judges a key by its last character, so the Down arrow (scan code 80)
 // and a typed capital "P" move the bar alike, as do Up (72) and "H".
-constexpr std::uint8_t kDown = platform::scan::kDown;
-constexpr std::uint8_t kUp = platform::scan::kUp;
+constexpr std::uint8_t kDown = platform::ScanCodesOf(platform::PcKey::Down).plain;
+constexpr std::uint8_t kUp = platform::ScanCodesOf(platform::PcKey::Up).plain;
 
 void PaintItem(ScreenBuffer& screen, const MenuLayout& menu, int item, bool highlighted) {
   PaintBar(screen, menu.bar_width, menu.first_row + item - 1, menu.bar_column,

@@ -13,7 +13,7 @@ namespace screen {
 
 inline constexpr int kRows = platform::kScreenRows;
 inline constexpr int kColumns = platform::kScreenColumns;
-inline constexpr int kBytesPerRow = kColumns * 2;
+using platform::kBytesPerRow;
 inline constexpr int kScreenBytes = platform::kScreenBytes;
 
 /// A screen position, 1-based: rows 1 to 25 from the top, columns 1 to 80 from the left.
@@ -28,8 +28,7 @@ constexpr std::uint8_t Attribute(int background, int foreground) {
   return static_cast<std::uint8_t>(((background & 0x0F) << 4) | (foreground & 0x0F));
 }
 
-/// Byte offset of the character byte of cell (row, column).
-constexpr int CellOffset(int row, int column) { return (row - 1) * kBytesPerRow + (column - 1) * 2; }
+using platform::CellOffset;
 
 /// Reached before every screen operation; it may end the operation by throwing.
 class CheckPoint {

@@ -9,9 +9,14 @@ namespace platform {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
-inline constexpr int kScreenBytes = kScreenRows * kScreenColumns * 2;
+inline constexpr int kBytesPerRow = kScreenColumns * 2;
+inline constexpr int kScreenBytes = kScreenRows * kBytesPerRow;
 
-/// One picture of the screen: cell (row, column) starts at byte (row-1)*160 + (column-1)*2.
+/// Byte offset of cell (row, column), both 1-based, in screen-memory order: its
+/// character byte; its attribute byte follows it.
+constexpr int CellOffset(int row, int column) { return (row - 1) * kBytesPerRow + (column - 1) * 2; }
+
+/// One picture of the screen, cell (row, column) at CellOffset(row, column).
 struct Frame {
   std::span<const std::uint8_t, kScreenBytes> cells;
   int cursor_row = 1;     ///< 1-based

@@ -46,51 +46,51 @@ Parameters ParseParameters(std::string_view text) {
   return parameters;
 }
 
-std::optional<Named> CursorKey(char final) {
+std::optional<PcKey> CursorKey(char final) {
   switch (final) {
-    case 'A': return Named::Up;
-    case 'B': return Named::Down;
-    case 'C': return Named::Right;
-    case 'D': return Named::Left;
-    case 'H': return Named::Home;
-    case 'F': return Named::End;
+    case 'A': return PcKey::Up;
+    case 'B': return PcKey::Down;
+    case 'C': return PcKey::Right;
+    case 'D': return PcKey::Left;
+    case 'H': return PcKey::Home;
+    case 'F': return PcKey::End;
     default: return std::nullopt;
   }
 }
 
-std::optional<Named> FunctionKey1To4(char final) {
+std::optional<PcKey> FunctionKey1To4(char final) {
   switch (final) {
-    case 'P': return Named::F1;
-    case 'Q': return Named::F2;
-    case 'R': return Named::F3;
-    case 'S': return Named::F4;
+    case 'P': return PcKey::F1;
+    case 'Q': return PcKey::F2;
+    case 'R': return PcKey::F3;
+    case 'S': return PcKey::F4;
     default: return std::nullopt;
   }
 }
 
 // The keys of "CSI n ~": the VT220 editing keys and function keys.
-std::optional<Named> TildeKey(int n) {
+std::optional<PcKey> TildeKey(int n) {
   switch (n) {
     case 1:
-    case 7: return Named::Home;
-    case 2: return Named::Insert;
-    case 3: return Named::Delete;
+    case 7: return PcKey::Home;
+    case 2: return PcKey::Insert;
+    case 3: return PcKey::Delete;
     case 4:
-    case 8: return Named::End;
-    case 5: return Named::PageUp;
-    case 6: return Named::PageDown;
-    case 11: return Named::F1;
-    case 12: return Named::F2;
-    case 13: return Named::F3;
-    case 14: return Named::F4;
-    case 15: return Named::F5;
-    case 17: return Named::F6;
-    case 18: return Named::F7;
-    case 19: return Named::F8;
-    case 20: return Named::F9;
-    case 21: return Named::F10;
-    case 23: return Named::F11;
-    case 24: return Named::F12;
+    case 8: return PcKey::End;
+    case 5: return PcKey::PageUp;
+    case 6: return PcKey::PageDown;
+    case 11: return PcKey::F1;
+    case 12: return PcKey::F2;
+    case 13: return PcKey::F3;
+    case 14: return PcKey::F4;
+    case 15: return PcKey::F5;
+    case 17: return PcKey::F6;
+    case 18: return PcKey::F7;
+    case 19: return PcKey::F8;
+    case 20: return PcKey::F9;
+    case 21: return PcKey::F10;
+    case 23: return PcKey::F11;
+    case 24: return PcKey::F12;
     default: return std::nullopt;
   }
 }
@@ -109,20 +109,21 @@ int ShiftedFunctionIndex(int n) {
 std::optional<Key> KittyKey(int code, int modifiers) {
   switch (code) {
     case 13:
-    case 57414: return modifiers & kAlt ? ExtendedKey(28) : CharacterKey(kEnterCharacter);
-    case 27: return modifiers & kAlt ? ExtendedKey(1) : CharacterKey(kEscapeCharacter);
-    case 9: return modifiers & kShift ? ExtendedKey(15) : CharacterKey(9);
-    case 127: return modifiers & kAlt ? ExtendedKey(14) : CharacterKey(8);
-    case 57417: return NamedKey(Named::Left, modifiers);
-    case 57418: return NamedKey(Named::Right, modifiers);
-    case 57419: return NamedKey(Named::Up, modifiers);
-    case 57420: return NamedKey(Named::Down, modifiers);
-    case 57421: return NamedKey(Named::PageUp, modifiers);
-    case 57422: return NamedKey(Named::PageDown, modifiers);
-    case 57423: return NamedKey(Named::Home, modifiers);
-    case 57424: return NamedKey(Named::End, modifiers);
-    case 57425: return NamedKey(Named::Insert, modifiers);
-    case 57426: return NamedKey(Named::Delete, modifiers);
+    case 57414: return modifiers & kAlt ? ExtendedKey(kAltEnterScanCode) : CharacterKey(kEnterCharacter);
+    case 27: return modifiers & kAlt ? ExtendedKey(kAltEscapeScanCode) : CharacterKey(kEscapeCharacter);
+    case 9: return modifiers & kShift ? ExtendedKey(kShiftTabScanCode) : CharacterKey(kTabCharacter);
+    case 127:
+      return modifiers & kAlt ? ExtendedKey(kAltBackspaceScanCode) : CharacterKey(kBackspaceCharacter);
+    case 57417: return KeyOf(PcKey::Left, modifiers);
+    case 57418: return KeyOf(PcKey::Right, modifiers);
+    case 57419: return KeyOf(PcKey::Up, modifiers);
+    case 57420: return KeyOf(PcKey::Down, modifiers);
+    case 57421: return KeyOf(PcKey::PageUp, modifiers);
+    case 57422: return KeyOf(PcKey::PageDown, modifiers);
+    case 57423: return KeyOf(PcKey::Home, modifiers);
+    case 57424: return KeyOf(PcKey::End, modifiers);
+    case 57425: return KeyOf(PcKey::Insert, modifiers);
+    case 57426: return KeyOf(PcKey::Delete, modifiers);
     default: break;
   }
   if (code >= 57399 && code <= 57408) return CharacterKey(static_cast<std::uint8_t>('0' + code - 57399));
@@ -161,7 +162,7 @@ void KeyDecoder::Emit(std::vector<Key>& keys, std::optional<Key> key) {
 
 void KeyDecoder::Timeout(std::vector<Key>& keys) {
   if (pending_.size() == 1 && pending_[0] == static_cast<char>(kEsc)) {
-    Emit(keys, alt_ ? ExtendedKey(1) : CharacterKey(kEscapeCharacter));
+    Emit(keys, alt_ ? ExtendedKey(kAltEscapeScanCode) : CharacterKey(kEscapeCharacter));
   } else if (pending_.size() == 2 && pending_[0] == static_cast<char>(kEsc) && !alt_) {
     // Alt as an Escape prefix, with "[" or "O", which also begin sequences.
     Emit(keys, AltCharacter(static_cast<std::uint8_t>(pending_[1])));
@@ -202,7 +203,7 @@ void KeyDecoder::FeedByte(std::uint8_t byte, std::vector<Key>& keys) {
   if (pending_.size() == 1) {
     if (byte == kEsc) {
       if (alt_) {
-        Emit(keys, ExtendedKey(1));  // Alt+Escape, and a new Escape begins
+        Emit(keys, ExtendedKey(kAltEscapeScanCode));  // Alt+Escape, and a new Escape begins
         pending_ += static_cast<char>(kEsc);
       } else {
         alt_ = true;  // Alt as an Escape prefix to a sequence
@@ -275,7 +276,7 @@ void KeyDecoder::Finish(std::vector<Key>& keys) {
     return;
   }
   if (sequence.size() == 4 && sequence[2] == '[') {
-    if (final >= 'A' && final <= 'E') key = NamedKey(static_cast<Named>(final - 'A'), 0);
+    if (final >= 'A' && final <= 'E') key = KeyOf(static_cast<PcKey>(final - 'A'), 0);
     Emit(keys, WithAlt(key, alt_));
     return;
   }
@@ -301,15 +302,15 @@ void KeyDecoder::Finish(std::vector<Key>& keys) {
     // terminals' modified F1 to F4 ("SS3 2 P", "SS3 1;2 P").
     const int modifiers = ModifiersOf(parameters.values.size() > 1 ? parameters.at(1) : parameters.at(0));
     if (const auto named = FunctionKey1To4(final)) {
-      key = NamedKey(*named, modifiers);
+      key = KeyOf(*named, modifiers);
     } else if (const auto cursor = CursorKey(final)) {
-      key = NamedKey(*cursor, modifiers);
+      key = KeyOf(*cursor, modifiers);
     } else if (final >= 'a' && final <= 'd') {
-      key = NamedKey(final == 'a'   ? Named::Up
-                     : final == 'b' ? Named::Down
-                     : final == 'c' ? Named::Right
-                                    : Named::Left,
-                     kCtrl);
+      key = KeyOf(final == 'a'   ? PcKey::Up
+                  : final == 'b' ? PcKey::Down
+                  : final == 'c' ? PcKey::Right
+                                 : PcKey::Left,
+                  kCtrl);
     } else if (final == 'M') {
       key = CharacterKey(kEnterCharacter);
     } else if (final >= 'p' && final <= 'y') {
@@ -326,30 +327,30 @@ void KeyDecoder::Finish(std::vector<Key>& keys) {
   const int first = parameters.at(0);
   const int modifiers = ModifiersOf(parameters.at(1));
   if (const auto cursor = CursorKey(final); cursor && first <= 1 && parameters.values.size() <= 2) {
-    key = NamedKey(*cursor, modifiers);
+    key = KeyOf(*cursor, modifiers);
   } else if (const auto named = FunctionKey1To4(final);
              named && first <= 1 && parameters.values.size() <= 2) {
     // "CSI 1;m P" from xterm and its kin; kitty's bare "CSI P" for F1.
-    key = NamedKey(*named, modifiers);
+    key = KeyOf(*named, modifiers);
   } else if (final == '~' || final == '^' || final == '@' || final == '$') {
     // rxvt marks Ctrl with "^", Shift with "$" and both with "@".
     int extra = final == '^' ? kCtrl : final == '$' ? kShift : final == '@' ? kCtrl | kShift : 0;
     const int index = ShiftedFunctionIndex(first);
     if (options_.linux_console && first == 25) {
-      key = NamedKey(Named::F1, kShift | extra | modifiers);
+      key = KeyOf(PcKey::F1, kShift | extra | modifiers);
     } else if (options_.shifted_function_keys_as_f11_to_f20 && index >= 0) {
-      key = NamedKey(static_cast<Named>(index), kShift | extra | modifiers);
+      key = KeyOf(static_cast<PcKey>(index), kShift | extra | modifiers);
     } else if (const auto tilde = TildeKey(first)) {
-      key = NamedKey(*tilde, extra | modifiers);
+      key = KeyOf(*tilde, extra | modifiers);
     }
   } else if (final >= 'a' && final <= 'd' && !has_parameters) {
-    key = NamedKey(final == 'a'   ? Named::Up
-                   : final == 'b' ? Named::Down
-                   : final == 'c' ? Named::Right
-                                  : Named::Left,
-                   kShift);
+    key = KeyOf(final == 'a'   ? PcKey::Up
+                : final == 'b' ? PcKey::Down
+                : final == 'c' ? PcKey::Right
+                               : PcKey::Left,
+                kShift);
   } else if (final == 'Z' && !has_parameters) {
-    key = ExtendedKey(15);  // Shift+Tab
+    key = ExtendedKey(kShiftTabScanCode);
   } else if (final == 'u') {
     key = KittyKey(first, modifiers);
   }

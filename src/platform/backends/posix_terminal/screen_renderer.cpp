@@ -88,16 +88,15 @@ std::string ScreenRenderer::Render(const Frame& frame) {
     bold_ = false;
     cursor_row_ = cursor_column_ = -1;
   }
-  constexpr int kRowBytes = kScreenColumns * 2;
   for (int row = 1; row <= kScreenRows; ++row) {
-    const int row_offset = (row - 1) * kRowBytes;
+    const int row_offset = CellOffset(row, 1);
     // Most rows are as they were: a whole row compares at once.
-    if (valid_ && std::equal(frame.cells.begin() + row_offset, frame.cells.begin() + row_offset + kRowBytes,
-                             shown_.begin() + row_offset)) {
+    if (valid_ && std::equal(frame.cells.begin() + row_offset,
+                             frame.cells.begin() + row_offset + kBytesPerRow, shown_.begin() + row_offset)) {
       continue;
     }
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const int offset = row_offset + (column - 1) * 2;
+      const int offset = CellOffset(row, column);
       const std::uint8_t character = frame.cells[offset];
       const std::uint8_t attribute = frame.cells[offset + 1];
       if (valid_ && shown_[offset] == character && shown_[offset + 1] == attribute) continue;
@@ -120,12 +119,12 @@ std::string ScreenRenderer::RenderFinal(const Frame& frame) {
   for (int row = 1; row <= kScreenRows; ++row) {
     int last = 0;
     for (int column = 1; column <= kScreenColumns; ++column) {
-      const int offset = (row - 1) * kScreenColumns * 2 + (column - 1) * 2;
+      const int offset = CellOffset(row, column);
       const bool cleared = frame.cells[offset] == ' ' && (frame.cells[offset + 1] & 0x70) == 0;
       if (!cleared) last = column;
     }
     for (int column = 1; column <= last; ++column) {
-      const int offset = (row - 1) * kScreenColumns * 2 + (column - 1) * 2;
+      const int offset = CellOffset(row, column);
       PutCell(out, frame.cells[offset], frame.cells[offset + 1], row, column);
     }
   }

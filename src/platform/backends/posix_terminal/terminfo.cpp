@@ -77,14 +77,28 @@ TerminalDescription DescribeTerminal(const char* term, int fd) {
 
   // The keys whose strings the terminal defines, beyond the generic rules.
   const std::pair<const char*, Key> named_keys[] = {
-      {"kf1", ExtendedKey(59)},   {"kf2", ExtendedKey(60)},   {"kf3", ExtendedKey(61)},
-      {"kf4", ExtendedKey(62)},   {"kf5", ExtendedKey(63)},   {"kf6", ExtendedKey(64)},
-      {"kf7", ExtendedKey(65)},   {"kf8", ExtendedKey(66)},   {"kf9", ExtendedKey(67)},
-      {"kf10", ExtendedKey(68)},  {"kcuu1", ExtendedKey(72)}, {"kcud1", ExtendedKey(80)},
-      {"kcub1", ExtendedKey(75)}, {"kcuf1", ExtendedKey(77)}, {"khome", ExtendedKey(71)},
-      {"kend", ExtendedKey(79)},  {"kpp", ExtendedKey(73)},   {"knp", ExtendedKey(81)},
-      {"kich1", ExtendedKey(82)}, {"kdch1", ExtendedKey(83)}, {"kcbt", ExtendedKey(15)},
-      {"kent", CharacterKey(13)},
+      {"kf1", KeyOf(PcKey::F1)},
+      {"kf2", KeyOf(PcKey::F2)},
+      {"kf3", KeyOf(PcKey::F3)},
+      {"kf4", KeyOf(PcKey::F4)},
+      {"kf5", KeyOf(PcKey::F5)},
+      {"kf6", KeyOf(PcKey::F6)},
+      {"kf7", KeyOf(PcKey::F7)},
+      {"kf8", KeyOf(PcKey::F8)},
+      {"kf9", KeyOf(PcKey::F9)},
+      {"kf10", KeyOf(PcKey::F10)},
+      {"kcuu1", KeyOf(PcKey::Up)},
+      {"kcud1", KeyOf(PcKey::Down)},
+      {"kcub1", KeyOf(PcKey::Left)},
+      {"kcuf1", KeyOf(PcKey::Right)},
+      {"khome", KeyOf(PcKey::Home)},
+      {"kend", KeyOf(PcKey::End)},
+      {"kpp", KeyOf(PcKey::PageUp)},
+      {"knp", KeyOf(PcKey::PageDown)},
+      {"kich1", KeyOf(PcKey::Insert)},
+      {"kdch1", KeyOf(PcKey::Delete)},
+      {"kcbt", ExtendedKey(kShiftTabScanCode)},
+      {"kent", CharacterKey(kEnterCharacter)},
   };
   for (const auto& [name, key] : named_keys) {
     const std::string sequence = StringCapability(name);
