@@ -24,17 +24,17 @@ namespace {
 
 // Draws the main screen up to the moment its menu would wait for a key.
 void BM_DrawMainScreen(benchmark::State& state) {
-  app::FunctionKeys keys;
-  screen::ScreenBuffer screen(&keys);
   platform::fake::FakeDisplay display;
   platform::fake::FakeKeyboard keyboard;
-  screen::Console console(screen, display, keyboard);
+  platform::fake::FakeCommandInterpreter interpreter;
+  platform::fake::FakeFileSystem files;
+  app::Machine machine(display, keyboard, interpreter, files);
   for (auto _ : state) {
     try {
-      app::SelectAircraft(console);
+      app::SelectAircraft(machine.console);
     } catch (const platform::fake::KeysExhausted&) {
     }
-    benchmark::DoNotOptimize(screen.memory().data());
+    benchmark::DoNotOptimize(machine.screen.memory().data());
   }
 }
 BENCHMARK(BM_DrawMainScreen);

@@ -16,19 +16,17 @@ namespace testing_support {
 /// function keys see the check point.
 class InterruptingCheckPoint final : public screen::CheckPoint {
  public:
-  explicit InterruptingCheckPoint(app::FunctionKeys& keys) : keys_(keys) {}
   void PressAt(int check_point, platform::HotKey key) { presses_[check_point].push_back(key); }
   void Reached() override {
     ++count;
     if (auto found = presses_.find(count); found != presses_.end()) {
-      for (platform::HotKey key : found->second) keys_.Intercept(key);
+      for (platform::HotKey key : found->second) keys->Intercept(key);
     }
-    keys_.Reached();
   }
   long count = 0;
+  app::FunctionKeys* keys = nullptr;
 
  private:
-  app::FunctionKeys& keys_;
   std::map<long, std::vector<platform::HotKey>> presses_;
 };
 
@@ -49,21 +47,20 @@ inline constexpr platform::Key kAltF10 = KeyOf(PcKey::F10, platform::kAlt);
 }  // namespace keys
 
 struct ProgramHarness {
+  ProgramHarness() { check_point.keys = &machine.keys; }
+
   /// Types the keys that choose `item` in a menu that starts on item 1.
   void Choose(int item) {
     for (int i = 1; i < item; ++i) keyboard.Type(keys::kDown);
     keyboard.Type(keys::kEnter);
   }
 
-  app::FunctionKeys function_keys;
-  InterruptingCheckPoint check_point{function_keys};
-  screen::ScreenBuffer screen{&check_point};
+  InterruptingCheckPoint check_point;
   platform::fake::FakeDisplay display;
   platform::fake::FakeKeyboard keyboard;
-  screen::Console console{screen, display, keyboard};
   platform::fake::FakeCommandInterpreter interpreter;
   platform::fake::FakeFileSystem files;
-  app::Machine machine{console, function_keys, interpreter, files};
+  app::Machine machine{display, keyboard, interpreter, files, &check_point};
 };
 
 }  // namespace testing_support

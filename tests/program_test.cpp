@@ -247,7 +247,7 @@ TEST(ProgramTest, F10WhileTheScriptIsWrittenQuitsAfterTheJob) {
   h.Choose(8);
   h.Choose(6);
   h.Choose(16);
-  h.files.on_write = [&](std::string_view) { h.function_keys.Intercept(platform::HotKey::F10); };
+  h.files.on_write = [&](std::string_view) { h.machine.keys.Intercept(platform::HotKey::F10); };
   EXPECT_EQ(app::RunProgram(h.machine), 0);
   EXPECT_EQ(h.interpreter.command_lines.back(), "d.exe dc9simul.air<ff >nul");
   EXPECT_TRUE(ShowsFarewellOnly(h));

@@ -31,7 +31,7 @@ screen::ScreenBuffer MainScreen() {
   testing_support::ProgramHarness h;
   EXPECT_THROW(app::RunProgram(h.machine), fake::KeysExhausted);
   screen::ScreenBuffer screen;
-  std::copy(h.display.cells.begin(), h.display.cells.end(), screen.Memory().begin());
+  std::copy(h.display.cells.begin(), h.display.cells.end(), screen.WritableMemory().begin());
   screen.SetCursor(h.display.cursor_row, h.display.cursor_column);
   return screen;
 }

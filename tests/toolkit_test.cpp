@@ -227,7 +227,8 @@ class MenuTest : public ::testing::Test {
   ScreenBuffer screen;
   platform::fake::FakeDisplay display;
   platform::fake::FakeKeyboard keyboard;
-  Console console{screen, display, keyboard};
+  platform::fake::FakeCommandInterpreter interpreter;
+  Console console{screen, display, keyboard, interpreter};
 };
 
 const platform::Key kDown = KeyOf(PcKey::Down);

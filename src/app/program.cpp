@@ -27,19 +27,29 @@ std::optional<patch::FailedJob> RunPass(Machine& machine, std::optional<patch::F
   const int aircraft_number = SelectAircraft(machine.console, last_failure ? &*last_failure : nullptr);
   const catalogue::AircraftEntry& aircraft = catalogue::AircraftCatalogue(aircraft_number);
   const int part_number = catalogue::SelectPart(machine.console, aircraft);
-  return patch::RunPatchJob(machine.console, machine.interpreter, machine.files, aircraft.aircraft_file,
+  return patch::RunPatchJob(machine.console, machine.files, aircraft.aircraft_file,
                             catalogue::PartOf(aircraft, part_number).address_text);
 }
 
 }  // namespace
 
-void InstallPatcher(Machine& machine) {
-  machine.console.RunCommandLine(machine.interpreter, kInstallCommand);
+Machine::Machine(platform::Display& display, platform::Keyboard& keyboard,
+                 platform::CommandInterpreter& interpreter, platform::FileSystem& file_system,
+                 screen::CheckPoint* probe)
+    : console(screen, display, keyboard, interpreter), files(file_system), probe_(probe) {
+  keyboard.SetInterceptor(&keys);
 }
+
+void Machine::Reached() {
+  if (probe_ != nullptr) probe_->Reached();
+  keys.Reached();
+}
+
+void InstallPatcher(Machine& machine) { machine.console.RunCommandLine(kInstallCommand); }
 
 int QuitProgram(Machine& machine) {
   machine.keys.BeginQuit();
-  screen::ScreenBuffer& screen = machine.console.screen();
+  screen::ScreenBuffer& screen = machine.screen;
   screen.SetColours(15, 0);
   screen.Clear();
   screen.WriteLine(kFarewell);
@@ -50,7 +60,6 @@ int QuitProgram(Machine& machine) {
 
 int RunProgram(Machine& machine) {
   try {
-    machine.console.SetInterceptor(&machine.keys);
     InstallPatcher(machine);
     machine.keys.Arm(platform::HotKey::F10);
     std::optional<patch::FailedJob> last_failure;
@@ -75,8 +84,8 @@ int RunProgram(Machine& machine) {
 void LeaveScreenForReport(Machine& machine) {
   if (!machine.keys.quitting()) {
     machine.keys.BeginQuit();  // so that the screen operations below act on no press
-    machine.console.screen().SetColours(7, 0);
-    machine.console.screen().Clear();
+    machine.screen.SetColours(7, 0);
+    machine.screen.Clear();
   }
   machine.console.Show();
 }

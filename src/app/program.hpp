@@ -6,20 +6,37 @@
 
 #include "app/function_keys.hpp"
 #include "platform/faces/command_interpreter.hpp"
+#include "platform/faces/display.hpp"
 #include "platform/faces/file_system.hpp"
+#include "platform/faces/keyboard.hpp"
 #include "screen/console.hpp"
+#include "screen/screen_buffer.hpp"
 
 namespace app {
 
 inline constexpr std::string_view kFarewell = "Thanx for using Tintbay by Ostrowvelde";
 inline constexpr std::string_view kInstallCommand = "Copy tintbay.ovl d.exe >nul";
 
-/// What the program runs on. The console's screen must reach `keys` at its check points.
-struct Machine {
-  screen::Console& console;
-  FunctionKeys& keys;
-  platform::CommandInterpreter& interpreter;
+/// What the program runs on, wired in this one place: every check point of the
+/// screen reaches the function keys, which are also the keyboard's interceptor, and
+/// the console runs the command lines on the interpreter.
+class Machine final : private screen::CheckPoint {
+ public:
+  /// `probe`, for tests, is reached at every check point just before the function keys.
+  Machine(platform::Display& display, platform::Keyboard& keyboard, platform::CommandInterpreter& interpreter,
+          platform::FileSystem& file_system, screen::CheckPoint* probe = nullptr);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  FunctionKeys keys;
+  screen::ScreenBuffer screen{this};
+  screen::Console console;
   platform::FileSystem& files;
+
+ private:
+  void Reached() override;
+
+  screen::CheckPoint* probe_;
 };
 
 /// Makes "d.exe" from "tintbay.ovl"; the outcome of the copy is not looked at.

@@ -56,16 +56,13 @@ int main(int argc, char** argv) {
     return Fail("not a terminal", "standard input and output must be a terminal", 1);
   }
 
-  app::FunctionKeys keys;
-  screen::ScreenBuffer screen(&keys);
   platform::PosixFileSystem files;
   platform::PosixCommandInterpreter interpreter;
   std::optional<platform::PlatformFailure> failure;
   int status = 0;
   try {
     platform::Terminal terminal(STDIN_FILENO, STDOUT_FILENO, std::getenv("TERM"));
-    screen::Console console(screen, terminal, terminal);
-    app::Machine machine{console, keys, interpreter, files};
+    app::Machine machine(terminal, terminal, interpreter, files);
     try {
       status = app::RunProgram(machine);
     } catch (const platform::PlatformFailure& error) {

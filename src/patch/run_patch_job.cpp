@@ -26,15 +26,14 @@ std::string ShortReason(std::string_view message) {
 
 }  // namespace
 
-std::optional<FailedJob> RunPatchJob(screen::Console& console, platform::CommandInterpreter& interpreter,
-                                     platform::FileSystem& files, std::string_view aircraft_file,
-                                     std::string_view address_text) {
+std::optional<FailedJob> RunPatchJob(screen::Console& console, platform::FileSystem& files,
+                                     std::string_view aircraft_file, std::string_view address_text) {
   const std::string_view colour_code = colours::SelectColour(console);
   const PatchRequest request{aircraft_file, address_text, colour_code};
 
   // From here on nothing draws or reads a key, so the job always completes.
   files.WriteTextFile(kScriptFile, PatchScript(request));
-  const platform::CommandOutcome outcome = console.RunCommandLine(interpreter, PatcherCommandLine(request));
+  const platform::CommandOutcome outcome = console.RunCommandLine(PatcherCommandLine(request));
   if (outcome.succeeded) return std::nullopt;
   return FailedJob{std::string(aircraft_file), ShortReason(outcome.reason)};
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/faces/command_interpreter.hpp"
 #include "platform/faces/file_system.hpp"
 #include "screen/console.hpp"
 
@@ -20,9 +19,8 @@ struct FailedJob {
 
 /// Shows the colour menu, then writes "ff" and runs the patcher on `aircraft_file`
 /// at `address_text`. Tells how the patcher run ended: nullopt when it succeeded.
-std::optional<FailedJob> RunPatchJob(screen::Console& console, platform::CommandInterpreter& interpreter,
-                                     platform::FileSystem& files, std::string_view aircraft_file,
-                                     std::string_view address_text);
+std::optional<FailedJob> RunPatchJob(screen::Console& console, platform::FileSystem& files,
+                                     std::string_view aircraft_file, std::string_view address_text);
 
 /// Draws the notice of a failed job in a small box where the part menu opens,
 /// which covers it completely.

@@ -2,8 +2,9 @@
 
 namespace screen {
 
-Console::Console(ScreenBuffer& screen, platform::Display& display, platform::Keyboard& keyboard)
-    : screen_(screen), display_(display), keyboard_(keyboard) {}
+Console::Console(ScreenBuffer& screen, platform::Display& display, platform::Keyboard& keyboard,
+                 platform::CommandInterpreter& interpreter)
+    : screen_(screen), display_(display), keyboard_(keyboard), interpreter_(interpreter) {}
 
 std::optional<platform::Key> Console::ReadKey() {
   screen_.ReachCheckPoint();
@@ -17,37 +18,29 @@ std::optional<platform::Key> Console::ReadKey() {
 
 void Console::Show() { display_.Show(screen_.frame()); }
 
-void Console::SetInterceptor(platform::KeyInterceptor* interceptor) {
-  interceptor_ = interceptor;
-  keyboard_.SetInterceptor(interceptor);
-}
-
 namespace {
 
 // Interception is off while a command line runs and back on afterwards, even
 // when the run ends in a failure.
 class InterceptionPaused {
  public:
-  InterceptionPaused(platform::Keyboard& keyboard, platform::KeyInterceptor* interceptor)
-      : keyboard_(keyboard), interceptor_(interceptor) {
-    keyboard_.SetInterceptor(nullptr);
+  explicit InterceptionPaused(platform::Keyboard& keyboard) : keyboard_(keyboard) {
+    keyboard_.SetIntercepting(false);
   }
-  ~InterceptionPaused() { keyboard_.SetInterceptor(interceptor_); }
+  ~InterceptionPaused() { keyboard_.SetIntercepting(true); }
   InterceptionPaused(const InterceptionPaused&) = delete;
   InterceptionPaused& operator=(const InterceptionPaused&) = delete;
 
  private:
   platform::Keyboard& keyboard_;
-  platform::KeyInterceptor* interceptor_;
 };
 
 }  // namespace
 
-platform::CommandOutcome Console::RunCommandLine(platform::CommandInterpreter& interpreter,
-                                                 std::string_view command_line) {
+platform::CommandOutcome Console::RunCommandLine(std::string_view command_line) {
   Show();
-  InterceptionPaused paused(keyboard_, interceptor_);
-  return interpreter.Run(command_line);
+  InterceptionPaused paused(keyboard_);
+  return interpreter_.Run(command_line);
 }
 
 }  // namespace screen

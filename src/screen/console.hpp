@@ -14,7 +14,8 @@ namespace screen {
 
 class Console {
  public:
-  Console(ScreenBuffer& screen, platform::Display& display, platform::Keyboard& keyboard);
+  Console(ScreenBuffer& screen, platform::Display& display, platform::Keyboard& keyboard,
+          platform::CommandInterpreter& interpreter);
 
   ScreenBuffer& screen() { return screen_; }
 
@@ -25,18 +26,14 @@ class Console {
   /// Shows the screen as it stands.
   void Show();
 
-  /// Gives presses of F1 and F10 to `interceptor` from now on.
-  void SetInterceptor(platform::KeyInterceptor* interceptor);
-
   /// Shows the screen, then runs `command_line` and waits for it with interception off.
-  platform::CommandOutcome RunCommandLine(platform::CommandInterpreter& interpreter,
-                                          std::string_view command_line);
+  platform::CommandOutcome RunCommandLine(std::string_view command_line);
 
  private:
   ScreenBuffer& screen_;
   platform::Display& display_;
   platform::Keyboard& keyboard_;
-  platform::KeyInterceptor* interceptor_ = nullptr;
+  platform::CommandInterpreter& interpreter_;
 };
 
 }  // namespace screen

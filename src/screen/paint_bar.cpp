@@ -4,7 +4,7 @@ namespace screen {
 
 void FillAttributes(ScreenBuffer& screen, int count, int offset, std::uint8_t attribute) {
   screen.ReachCheckPoint();
-  auto memory = screen.Memory();
+  auto memory = screen.WritableMemory();
   for (int written = 0; written < count; ++written) {
     const int at = offset + written * 2;
     if (at < 0 || at >= kScreenBytes) break;

@@ -61,8 +61,9 @@ class ScreenBuffer {
   /// Blanks every cell in the current colours; the cursor goes to (1, 1).
   void Clear();
 
-  /// The screen memory itself, for writes that bypass the text output.
-  std::span<std::uint8_t, kScreenBytes> Memory() { return memory_; }
+  /// The screen memory itself, writable, for the attribute writes that bypass the
+  /// text output; they reach the check point themselves first (ReachCheckPoint).
+  std::span<std::uint8_t, kScreenBytes> WritableMemory() { return memory_; }
   /// Reaches the check point, for operations that write the memory directly.
   void ReachCheckPoint();
 

@@ -15,22 +15,15 @@ FakeKeyboard::FakeKeyboard(const std::vector<Key>& script) {
   for (Key key : script) Type(key);
 }
 
-namespace {
-bool Intercepted(KeyInterceptor* interceptor, Key key) {
-  const auto hot_key = HotKeyOf(key);
-  return hot_key && interceptor != nullptr && interceptor->Intercept(*hot_key);
-}
-}  // namespace
-
 void FakeKeyboard::TypeNow(Key key) {
-  if (!Intercepted(interceptor_, key)) typed_.push_back({key, true});
+  if (!Intercepted(key)) typed_.push_back({key, true});
 }
 
 std::optional<Key> FakeKeyboard::ReadKey() {
   if (typed_.empty()) return std::nullopt;
   const Typed typed = typed_.front();
   typed_.pop_front();
-  if (!typed.offered && Intercepted(interceptor_, typed.key)) return std::nullopt;
+  if (!typed.offered && Intercepted(typed.key)) return std::nullopt;
   return typed.key;
 }
 

@@ -46,7 +46,7 @@ class FakeKeyboard : public Keyboard {
   std::optional<Key> ReadKey() override;
   /// Throws KeysExhausted: a test that waits with no key left would never end.
   void WaitForInput() override;
-  void SetInterceptor(KeyInterceptor* interceptor) override { interceptor_ = interceptor; }
+  void SetIntercepting(bool on) override { intercepting_ = on; }
 
   int waits = 0;
 
@@ -56,7 +56,6 @@ class FakeKeyboard : public Keyboard {
     bool offered;  // already past the interception
   };
   std::deque<Typed> typed_;
-  KeyInterceptor* interceptor_ = nullptr;
 };
 
 /// Records every command line; `on_run` plays the command when set.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -31,15 +32,19 @@ void RestoreAfterCrash(int signal_number) {
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-bool Size(int fd, int& rows, int& columns) {
-  winsize size{};
-  if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
-  rows = size.ws_row;
-  columns = size.ws_col;
-  return true;
-}
+struct WindowSize {
+  int rows;
+  int columns;
+  bool HoldsTheScreen() const { return rows >= kScreenRows && columns >= kScreenColumns; }
+  std::string Text() const { return std::to_string(columns) + "x" + std::to_string(rows); }
+};
 
-std::string SizeText(int rows, int columns) { return std::to_string(columns) + "x" + std::to_string(rows); }
+// The terminal window's size; nullopt when the terminal does not tell.
+std::optional<WindowSize> WindowSizeOf(int fd) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
+  return WindowSize{size.ws_row, size.ws_col};
+}
 
 }  // namespace
 
@@ -54,10 +59,8 @@ Terminal::Terminal(int input, int output, const char* term)
         return options;
       }()) {
   if (!::isatty(input) || !::isatty(output)) throw TerminalError("not a terminal");
-  int rows = 0;
-  int columns = 0;
-  if (Size(output, rows, columns) && (rows < kScreenRows || columns < kScreenColumns)) {
-    throw TerminalError("terminal too small (needs 80x25, this one is " + SizeText(rows, columns) + ")");
+  if (const auto size = WindowSizeOf(output); size && !size->HoldsTheScreen()) {
+    throw TerminalError("terminal too small (needs 80x25, this one is " + size->Text() + ")");
   }
   if (::tcgetattr(input, &saved_) != 0)
     throw TerminalError(std::string("cannot set up the terminal: ") + std::strerror(errno));
@@ -113,8 +116,7 @@ void Terminal::Show(const Frame& frame) {
 
 void Terminal::Accept(const std::vector<Key>& keys) {
   for (const Key& key : keys) {
-    const auto hot_key = HotKeyOf(key);
-    if (hot_key && interceptor_ != nullptr && interceptor_->Intercept(*hot_key)) {
+    if (Intercepted(key)) {
       intercepted_ = true;
     } else {
       keys_.push_back(key);
@@ -174,21 +176,20 @@ void Terminal::WaitForInput() {
   }
 }
 
-void Terminal::SetInterceptor(KeyInterceptor* interceptor) {
+void Terminal::SetIntercepting(bool on) {
   // What arrived while interception was off is taken in as ordinary keys first.
-  if (interceptor_ == nullptr && interceptor != nullptr) TakeInput();
-  interceptor_ = interceptor;
+  if (on && !intercepting_) TakeInput();
+  intercepting_ = on;
 }
 
 void Terminal::HandleResize() {
-  int rows = 0;
-  int columns = 0;
-  if (!Size(output_, rows, columns)) return;
-  too_small_ = rows < kScreenRows || columns < kScreenColumns;
+  const auto size = WindowSizeOf(output_);
+  if (!size) return;
+  too_small_ = !size->HoldsTheScreen();
   renderer_.Invalidate();
   if (too_small_) {
     Write(description_.strings.reset + description_.strings.clear + "Tintbay needs 80x25 (now " +
-          SizeText(rows, columns) + ").\r\nPlease enlarge the terminal.");
+          size->Text() + ").\r\nPlease enlarge the terminal.");
   } else {
     Show(Frame{last_cells_, last_cursor_row_, last_cursor_column_});
   }

@@ -37,7 +37,7 @@ class Terminal final : public Display, public Keyboard {
   void Show(const Frame& frame) override;
   std::optional<Key> ReadKey() override;
   void WaitForInput() override;
-  void SetInterceptor(KeyInterceptor* interceptor) override;
+  void SetIntercepting(bool on) override;
 
  private:
   void TakeInput();
@@ -57,7 +57,6 @@ class Terminal final : public Display, public Keyboard {
   int last_cursor_column_ = 1;
   bool too_small_ = false;
   std::deque<Key> keys_;
-  KeyInterceptor* interceptor_ = nullptr;
   bool intercepted_ = false;
   bool hung_up_ = false;
 };
