@@ -1,5 +1,17 @@
 // The program's frame: start-up, the passes through the three menus and the
 // patch job, F1 and F10, and the quit sequence.
+//
+// How a press of F1 travels. The keyboard backend decodes the key when it next
+// reads its input (a menu's key read, or interception switched on again after a
+// command line) and applies the one interception rule of the keyboard face: the
+// press goes to the interceptor, `FunctionKeys::Intercept`, which marks it pending
+// and takes it out of the input. The key read that saw it returns no key, and the
+// console reaches a check point at once; so does every drawing operation of the
+// screen. Every check point reaches `Machine`, which hands it to
+// `FunctionKeys::Reached`: a pending F1 is thrown there as `StartOverSignal`,
+// which unwinds whatever was running (a menu, a half-drawn screen) up to
+// `RunProgram`, whose loop starts the next pass at the restart point. F10 travels
+// the same road as `QuitSignal` and ends in `QuitProgram`.
 #pragma once
 
 #include <string_view>
