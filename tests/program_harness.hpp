@@ -1,34 +1,14 @@
-// The whole program over fake platform services, with a way to press F1 or F10
-// at a chosen check point, as a key pressed in the middle of drawing would.
+// The whole program over fake platform services, with its check points scripted
+// to press F1 or F10 at a chosen one, as a key pressed in the middle of drawing would.
 #pragma once
-
-#include <map>
-#include <vector>
 
 #include "app/function_keys.hpp"
 #include "app/program.hpp"
+#include "check_point_support.hpp"
 #include "platform/fakes/fakes.hpp"
 #include "screen/console.hpp"
 
 namespace testing_support {
-
-/// Counts the check points and presses hot keys at the chosen ones, before the
-/// function keys see the check point.
-class InterruptingCheckPoint final : public screen::CheckPoint {
- public:
-  void PressAt(int check_point, platform::HotKey key) { presses_[check_point].push_back(key); }
-  void Reached() override {
-    ++count;
-    if (auto found = presses_.find(count); found != presses_.end()) {
-      for (platform::HotKey key : found->second) keys->Intercept(key);
-    }
-  }
-  long count = 0;
-  app::FunctionKeys* keys = nullptr;
-
- private:
-  std::map<long, std::vector<platform::HotKey>> presses_;
-};
 
 namespace keys {
 using platform::KeyOf;
@@ -55,7 +35,7 @@ struct ProgramHarness {
     keyboard.Type(keys::kEnter);
   }
 
-  InterruptingCheckPoint check_point;
+  ScriptedCheckPoint check_point;
   platform::fake::FakeDisplay display;
   platform::fake::FakeKeyboard keyboard;
   platform::fake::FakeCommandInterpreter interpreter;

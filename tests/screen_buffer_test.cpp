@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "check_point_support.hpp"
+
 namespace screen {
 namespace {
 
@@ -83,17 +85,6 @@ TEST(ScreenBufferTest, ClearBlanksEveryCellInTheCurrentColours) {
   EXPECT_EQ(screen.cursor(), (Position{1, 1}));
 }
 
-// A check point that ends every operation once it is tripped.
-class TripWire final : public CheckPoint {
- public:
-  void Reached() override {
-    ++reached;
-    if (tripped) throw 0;
-  }
-  int reached = 0;
-  bool tripped = false;
-};
-
 TEST(ScreenBufferTest, EveryOperationReachesTheCheckPointBeforeActing) {
   const std::vector<std::pair<const char*, std::function<void(ScreenBuffer&)>>> operations = {
       {"SetCursor", [](ScreenBuffer& s) { s.SetCursor(9, 9); }},
@@ -107,12 +98,12 @@ TEST(ScreenBufferTest, EveryOperationReachesTheCheckPointBeforeActing) {
   };
   for (const auto& [name, operation] : operations) {
     SCOPED_TRACE(name);
-    TripWire wire;
+    testing_support::ScriptedCheckPoint wire;
     ScreenBuffer screen(&wire);
     screen.SetCursor(2, 2);
     const auto before = screen.frame();
     const std::vector<std::uint8_t> cells(before.cells.begin(), before.cells.end());
-    wire.tripped = true;
+    wire.StopFrom(wire.count + 1);
     EXPECT_ANY_THROW(operation(screen));
     EXPECT_EQ(std::vector<std::uint8_t>(screen.memory().begin(), screen.memory().end()), cells);
     EXPECT_EQ(screen.cursor(), (Position{2, 2}));

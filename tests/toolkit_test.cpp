@@ -2,6 +2,7 @@
 // shadows, and the highlight-bar menu loop.
 #include <gtest/gtest.h>
 
+#include "check_point_support.hpp"
 #include "platform/fakes/fakes.hpp"
 #include "screen/draw_frame.hpp"
 #include "screen/fill_backdrop.hpp"
@@ -22,19 +23,6 @@ using testing_support::Glyphs;
 using testing_support::Lines;
 using testing_support::Region;
 using testing_support::Repeat;
-
-// Ends every operation from the Nth check point on.
-class StopAt final : public CheckPoint {
- public:
-  explicit StopAt(int n) : n_(n) {}
-  void Reached() override {
-    if (++count_ >= n_) throw 0;
-  }
-
- private:
-  int n_;
-  int count_ = 0;
-};
 
 TEST(FillBackdropTest, PaintsTitleBarPatternAndStatusBar) {
   ScreenBuffer screen;
@@ -65,7 +53,8 @@ TEST(FillBackdropTest, DrawsTheStatusBarFirstAndThenRowsFromTheBottomUp) {
   };
   for (const Case& c : {Case{5, 25}, Case{8, 24}, Case{10, 23}, Case{12, 22}}) {
     SCOPED_TRACE(c.stop_at);
-    StopAt stop(c.stop_at);
+    testing_support::ScriptedCheckPoint stop;
+    stop.StopFrom(c.stop_at);
     ScreenBuffer screen(&stop);
     EXPECT_ANY_THROW(FillBackdrop(screen, 177));
     for (int row = 1; row <= 25; ++row) {

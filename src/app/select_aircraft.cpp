@@ -31,12 +31,13 @@ int SelectAircraft(screen::Console& console, const patch::FailedJob* failed_job)
   screen::DrawFrame(screen, 15, 3, 24, 10, 0);
   screen.SetCursor(2, 5);
   screen.WriteLine(" Select aircraft: ");
-  for (int item = 1; item <= static_cast<int>(catalogue::kAircraftCatalogue.size()); ++item) {
+  const int aircraft_count = static_cast<int>(catalogue::kAircraftCatalogue.size());
+  for (int item = 1; item <= aircraft_count; ++item) {
     screen.SetCursor(item + 2, 6);
     screen.WriteLine(catalogue::AircraftCatalogue(item).label);
   }
 
-  return screen::PickFromMenu(console, {.items = 8,
+  return screen::PickFromMenu(console, {.items = aircraft_count,
                                         .first_row = 3,
                                         .bar_column = 3,
                                         .bar_width = 22,

@@ -13,7 +13,8 @@ std::string_view SelectColour(screen::Console& console) {
   screen::DrawFrame(screen, 15, 5, 30, 18, 0);
   screen.SetCursor(2, 48);
   screen.Write(" Select color: ");
-  for (int item = 1; item <= static_cast<int>(kColourTable.size()); ++item) {
+  const int colour_count = static_cast<int>(kColourTable.size());
+  for (int item = 1; item <= colour_count; ++item) {
     screen.SetCursor(item + 2, 45);
     screen.Write(ColourTable(item).label);
   }
@@ -23,7 +24,7 @@ std::string_view SelectColour(screen::Console& console) {
   screen.SetCursor(22, 11);
   screen.Write("Note: Some of the last colors may produce strange effects!");
 
-  const int chosen = screen::PickFromMenu(console, {.items = 16,
+  const int chosen = screen::PickFromMenu(console, {.items = colour_count,
                                                     .first_row = 3,
                                                     .bar_column = 41,
                                                     .bar_width = 28,
