@@ -1,15 +1,14 @@
-// File names as DOS knows them: not case-sensitive. Simulator folders copied
-// from DOS disks hold "SIM2.AIR" where the program asks for "sim2.air".
+// Finding a file of the current directory by its DOS name, whatever the case of
+// the name on disk.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "platform/pc/dos_names.hpp"
 
-/// True when `a` and `b` differ at most in the case of ASCII letters.
-bool SameDosName(std::string_view a, std::string_view b);
+namespace platform {
 
 /// The name under which `name` exists in directory `directory`: `name` itself when
 /// present, else the first entry (in sorted order) that differs only in case.

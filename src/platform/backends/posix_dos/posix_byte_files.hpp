@@ -1,0 +1,22 @@
+// Whole files of the current directory as bytes, on a POSIX file system.
+#pragma once
+
+#include "platform/faces/byte_files.hpp"
+
+namespace platform {
+
+class PosixByteFiles final : public ByteFiles {
+ public:
+  LoadedFile Load(std::string_view name) override;
+  /// Writes beside the file a symbolic link points to, so the link stays a link;
+  /// an in-place write keeps the file's inode, hard links, owner and permissions,
+  /// and a copy takes over its permissions and, where allowed, its owner. Like DOS,
+  /// a file with no write permission bit is read-only, for the superuser too.
+  std::optional<FileError> WriteBack(std::string_view path, std::span<const std::uint8_t> loaded,
+                                     std::span<const std::uint8_t> bytes) override;
+};
+
+/// The file error for an `errno`; `otherwise` for one that names no cause of its own.
+FileError FileErrorOf(int error, FileError otherwise);
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+// Whole files as bytes, found by their DOS names: loaded to be read or changed,
+// and written back so that a file is never left partial or resized.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// Why a file could not be loaded or written back.
+enum class FileError {
+  NotFound,
+  NotAFile,
+  Empty,
+  TooLarge,
+  AccessDenied,
+  ReadOnly,
+  DiskFull,
+  ChangedWhileRead,
+  ChangedSinceLoaded,
+  CannotRead,
+  CannotWrite,
+};
+
+/// The longest words of an error that a failed-job notice shows whole.
+inline constexpr std::size_t kMaxErrorWords = 27;
+
+/// The short words that name `error` at the end of an error line ("file not
+/// found", "disk full"), meaningful on their own, at most kMaxErrorWords long.
+std::string_view FileErrorWords(FileError error);
+/// The message DOS gives for `error`: "File not found", "Access denied" or
+/// "Insufficient disk space".
+std::string_view DosMessage(FileError error);
+
+/// Files larger than this are not loaded; aircraft files are a few kilobytes.
+inline constexpr std::size_t kMaxFileSize = 16u << 20;
+/// The unit a disk writes whole.
+inline constexpr std::size_t kSectorSize = 512;
+
+struct LoadedFile {
+  std::optional<FileError> error;  ///< set when the file could not be loaded
+  std::string path;                ///< the name found on disk, whatever its case
+  std::vector<std::uint8_t> bytes;
+};
+
+class ByteFiles {
+ public:
+  virtual ~ByteFiles() = default;
+  /// Loads the whole of `name` from the current directory; the case of the name
+  /// need not match. Refuses anything but a regular file, an empty file and one
+  /// over kMaxFileSize. Changes nothing.
+  virtual LoadedFile Load(std::string_view name) = 0;
+  /// Makes the file at `path` (as Load found it), which held `loaded`, hold
+  /// `bytes` of the same length. Changes within one sector are written in place
+  /// with one write; larger ones go into a complete copy that is flushed and moved
+  /// over the file. Refuses a read-only file (for every user) and a file whose
+  /// length changed since it was loaded. nullopt when done; a kill at any moment
+  /// leaves the old content or the new one, whole.
+  virtual std::optional<FileError> WriteBack(std::string_view path, std::span<const std::uint8_t> loaded,
+                                             std::span<const std::uint8_t> bytes) = 0;
+};
+
+/// The bytes in which a new content differs from the one loaded.
+struct ChangedBytes {
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+
+/// From the first to the last byte that differs; nullopt when none does. Both
+/// have the same length.
+std::optional<ChangedBytes> FindChangedBytes(std::span<const std::uint8_t> loaded,
+                                             std::span<const std::uint8_t> bytes);
+/// True when all of `changed` lies within one sector, so one write lands it whole.
+bool WithinOneSector(ChangedBytes changed);
+/// Why a file of `size` bytes is not loaded: empty or too large; nullopt when it is.
+std::optional<FileError> RefusedSize(std::uint64_t size);
+
+}  // namespace platform

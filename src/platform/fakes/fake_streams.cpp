@@ -1,0 +1,30 @@
+#include "platform/fakes/fake_streams.hpp"
+
+#include <algorithm>
+
+namespace platform::fake {
+
+std::ptrdiff_t FakeInput::Read(std::span<char> buffer) {
+  ++reads;
+  const std::size_t room = std::min(buffer.size(), piece);
+  if (filler_left_ > 0) {
+    const std::size_t count = std::min(room, filler_left_);
+    std::fill_n(buffer.begin(), count, filler_);
+    filler_left_ -= count;
+    return static_cast<std::ptrdiff_t>(count);
+  }
+  if (at_ == text_.size()) return fail_at_end ? -1 : 0;
+  const std::size_t count = std::min(room, text_.size() - at_);
+  std::copy_n(text_.begin() + static_cast<std::ptrdiff_t>(at_), count, buffer.begin());
+  at_ += count;
+  return static_cast<std::ptrdiff_t>(count);
+}
+
+bool FakeOutput::Write(std::string_view bytes) {
+  ++writes;
+  if (fail) return false;
+  text.append(bytes);
+  return true;
+}
+
+}  // namespace platform::fake

@@ -1,0 +1,183 @@
+// Files as bytes on a POSIX file system, in a scratch directory: loading by DOS
+// name with its refusals, and a write back that never leaves a partial, resized
+// or relinked file, whether the disk fills up or the patcher is killed.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/backends/posix_dos/posix_byte_files.hpp"
+#include "temp_dir.hpp"
+
+namespace platform {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::ScopedTempDir;
+using testing_support::WriteFile;
+
+// A small aircraft-like file: byte i holding i * 7 + 3.
+std::string Aircraft(std::size_t size = 512) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+  return bytes;
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::size_t FilesIn(const char* directory) {
+  return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(directory), {}));
+}
+
+// Loads `name` and writes it back with `changes` made; the write back's result.
+std::optional<FileError> Change(const std::string& name,
+                                const std::vector<std::pair<std::size_t, char>>& changes) {
+  PosixByteFiles files;
+  const LoadedFile file = files.Load(name);
+  EXPECT_FALSE(file.error);
+  std::vector<std::uint8_t> bytes = file.bytes;
+  for (const auto& [offset, value] : changes) bytes[offset] = static_cast<std::uint8_t>(value);
+  return files.WriteBack(file.path, file.bytes, bytes);
+}
+
+TEST(PosixByteFilesTest, LoadsByDosNameAndRefusesWhatIsNoAircraftFile) {
+  ScopedTempDir dir;
+  PosixByteFiles files;
+  WriteFile("SIM2.AIR", Aircraft());
+  const LoadedFile file = files.Load("sim2.air");
+  EXPECT_FALSE(file.error);
+  EXPECT_EQ(file.path, "SIM2.AIR");
+  EXPECT_EQ(file.bytes, Bytes(Aircraft()));
+
+  WriteFile("empty.air", "");
+  ::mkdir("folder.air", 0755);
+  ::mkfifo("fifo.air", 0644);  // opened without waiting for a writer
+  WriteFile("large.air", "");
+  ::truncate("large.air", static_cast<off_t>(kMaxFileSize) + 1);
+  struct Case {
+    const char* name;
+    FileError error;
+  };
+  for (const Case& c : {Case{"sim3.air", FileError::NotFound}, Case{"empty.air", FileError::Empty},
+                        Case{"folder.air", FileError::NotAFile}, Case{"fifo.air", FileError::NotAFile},
+                        Case{"large.air", FileError::TooLarge}}) {
+    SCOPED_TRACE(c.name);
+    const LoadedFile refused = files.Load(c.name);
+    EXPECT_EQ(refused.error, c.error);
+    EXPECT_TRUE(refused.bytes.empty());
+  }
+  if (::geteuid() != 0) {
+    WriteFile("secret.air", Aircraft(), 0000);
+    EXPECT_EQ(files.Load("secret.air").error, FileError::AccessDenied);
+  }
+}
+
+TEST(PosixByteFilesTest, AChangeWithinOneSectorIsWrittenInPlace) {
+  ScopedTempDir dir;
+  WriteFile("sim2.air", Aircraft());
+  ASSERT_EQ(::link("sim2.air", "hard-link"), 0);
+  struct stat before {};
+  ::stat("sim2.air", &before);
+  EXPECT_EQ(Change("sim2.air", {{0xA6, 1}, {0xA7, 2}, {0xA8, 3}}), std::nullopt);
+  struct stat after {};
+  ::stat("sim2.air", &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadFile("hard-link").substr(0xA6, 3), "\x01\x02\x03") << "the other link sees the change";
+}
+
+TEST(PosixByteFilesTest, ALargerChangeKeepsPermissionsAndLinks) {
+  ScopedTempDir dir;
+  ::mkdir("real", 0755);
+  WriteFile("real/sim4.air", Aircraft(4096), 0640);
+  ::symlink("real/sim4.air", "sim4.air");
+  EXPECT_EQ(Change("sim4.air", {{0x000, 5}, {0xE00, 6}}), std::nullopt);
+  struct stat status {};
+  ASSERT_EQ(::lstat("sim4.air", &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  ASSERT_EQ(::stat("real/sim4.air", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  const std::string now = ReadFile("real/sim4.air");
+  EXPECT_EQ(now[0x000], 5);
+  EXPECT_EQ(now[0xE00], 6);
+  EXPECT_EQ(FilesIn("real"), 1u) << "no file left behind";
+}
+
+TEST(PosixByteFilesTest, RefusesAReadOnlyFileAndOneThatChangedLength) {
+  ScopedTempDir dir;
+  PosixByteFiles files;
+  // Like DOS, for the superuser too.
+  WriteFile("sim2.air", Aircraft(), 0444);
+  EXPECT_EQ(Change("sim2.air", {{0xAE, 5}}), FileError::ReadOnly);
+  EXPECT_EQ(ReadFile("sim2.air"), Aircraft());
+
+  WriteFile("sim3.air", Aircraft());
+  const LoadedFile file = files.Load("sim3.air");
+  std::vector<std::uint8_t> bytes = file.bytes;
+  bytes[0xAE] = 5;
+  WriteFile("sim3.air", Aircraft(600));
+  EXPECT_EQ(files.WriteBack(file.path, file.bytes, bytes), FileError::ChangedSinceLoaded);
+  EXPECT_EQ(ReadFile("sim3.air"), Aircraft(600));
+}
+
+TEST(PosixByteFilesTest, AFullDiskLeavesTheFileAsItWas) {
+  ScopedTempDir dir;
+  const std::string original = Aircraft(4096);
+  WriteFile("sim2.air", original);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit = {1000, 1000};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::_exit(Change("sim2.air", {{0x000, 5}, {0xE00, 6}}) == FileError::DiskFull ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(ReadFile("sim2.air") == original);
+  EXPECT_EQ(FilesIn("."), 1u) << "no file left behind";
+}
+
+TEST(PosixByteFilesTest, AKillAtAnyMomentLeavesTheOldFileOrTheNewOne) {
+  ScopedTempDir dir;
+  // Large enough that the write takes a while, so the kills land inside it.
+  const std::string original = Aircraft(8u << 20);
+  std::string patched = original;
+  patched[0x000] = 0x05;
+  patched[0xE00] = 0x06;
+  // Two bytes in different sectors: the patcher writes a whole new copy.
+  WriteFile("script", "e0100\r\n05\r\ne0f00\r\n06\r\nw\r\nq\r\n");
+  std::mt19937 random(20261223);
+  int old_seen = 0;
+  int new_seen = 0;
+  for (int round = 0; round < 40; ++round) {
+    WriteFile("sim2.air", original);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::freopen("script", "r", stdin);
+      ::freopen("/dev/null", "w", stdout);
+      ::execl(TINTBAY_PATCHER_PATH, "d.exe", "sim2.air", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 80000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string now = ReadFile("sim2.air");
+    ASSERT_TRUE(now == original || now == patched) << "round " << round << ": size " << now.size();
+    (now == original ? old_seen : new_seen) += 1;
+  }
+  std::printf("kills before the rename: %d, after: %d\n", old_seen, new_seen);
+}
+
+}  // namespace
+}  // namespace platform
