@@ -1,65 +1,95 @@
-// Fuzzes the patcher with any script against any small file: it must never
-// crash, never change the file's length, and change nothing without a "w".
-#include <unistd.h>
-
+// Fuzzes the patcher's core, in memory, with any script against any small file.
+// It must never crash, never change the file's length, change nothing without a
+// "w" and no byte that no "e" addresses, and end every error line with words a
+// failed-job notice can show.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "patcher/debug_commands.hpp"
+#include "patcher/line_reader.hpp"
 #include "patcher/patcher.hpp"
+#include "patcher/work_area.hpp"
+#include "platform/fakes/fake_byte_files.hpp"
+#include "platform/fakes/fake_streams.hpp"
 
 namespace {
 
-std::string Read(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// What the script's lines can ask for, each line read as a command: more than
+// the patcher does, since a value line or a line after "q" counts too.
+struct Requests {
+  int writes = 0;
+  std::vector<unsigned> entries;  // the addresses of "e" commands
+};
+
+Requests ReadRequests(const std::string& script) {
+  platform::fake::FakeInput input(script);
+  patcher::LineReader reader(input);
+  Requests requests;
+  for (auto line = reader.Next(); line.status != patcher::LineReader::Status::End; line = reader.Next()) {
+    if (line.status != patcher::LineReader::Status::Line) continue;
+    const patcher::Command command = patcher::ParseCommand(line.text);
+    if (std::holds_alternative<patcher::WriteCommand>(command)) ++requests.writes;
+    if (const auto* enter = std::get_if<patcher::EnterCommand>(&command))
+      requests.entries.push_back(enter->address);
+  }
+  return requests;
 }
 
-bool HasWriteCommand(const std::string& script) {
-  std::string line;
-  for (char c : script + "\n") {
-    if (c == '\n' || c == '\r') {
-      if (std::holds_alternative<patcher::WriteCommand>(patcher::ParseCommand(line))) return true;
-      line.clear();
-    } else {
-      line += c;
-    }
+// True when an "e" at one of `entries` can reach `address`: its values fill at
+// most one line, after it or on the next.
+bool Addressed(const std::vector<unsigned>& entries, unsigned address) {
+  for (unsigned entry : entries) {
+    if (entry <= address && address - entry < patcher::kMaxLineLength) return true;
   }
   return false;
 }
 
-// The aircraft file, in a scratch directory of the fuzzer's own.
-std::string ScratchFile() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tintbay-fuzz-XXXXXX").string();
-  return std::string(::mkdtemp(pattern.data())) + "/sim2.air";
+bool ErrorLinesFit(std::string_view errors) {
+  while (!errors.empty()) {
+    const auto end = errors.find('\n');
+    if (end == std::string_view::npos) return false;
+    const std::string_view line = errors.substr(0, end);
+    if (!line.starts_with("d.exe: sim2.air: ")) return false;
+    const std::string_view words = line.substr(line.rfind(": ") + 2);
+    if (words.empty() || words.size() > platform::kMaxErrorWords) return false;
+    errors.remove_prefix(end + 1);
+  }
+  return true;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string file = ScratchFile();
   if (size < 2) return 0;
   const std::size_t file_size = 1 + data[0] % 64;
   if (size < 1 + file_size) return 0;
   const std::string content(reinterpret_cast<const char*>(data) + 1, file_size);
   const std::string script(reinterpret_cast<const char*>(data) + 1 + file_size, size - 1 - file_size);
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << content;
-  }
-  std::istringstream commands(script);
-  std::ostringstream out;
-  std::ostringstream errors;
-  patcher::RunPatcher("d.exe", file, commands, out, errors);
 
-  const std::string after = Read(file);
-  if (after.size() != content.size()) std::abort();
-  if (!HasWriteCommand(script) && after != content) std::abort();
+  platform::fake::FakeByteFiles files;
+  files.Put("SIM2.AIR", content);
+  platform::fake::FakeInput input(script);
+  platform::fake::FakeOutput out;
+  platform::fake::FakeOutput errors;
+  const std::string_view arguments[] = {"sim2.air"};
+  const int status = patcher::RunPatcher("d.exe", arguments, files, input, out, errors);
+
+  const Requests requests = ReadRequests(script);
+  const std::string after = files.Text("SIM2.AIR");
+  if (status != 0 && status != 1) std::abort();
+  if (files.files.size() != 1 || after.size() != content.size()) std::abort();
+  if (static_cast<int>(files.writes.size()) > requests.writes) std::abort();
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i] != content[i] &&
+        !Addressed(requests.entries, patcher::kLoadAddress + static_cast<unsigned>(i))) {
+      std::abort();
+    }
+  }
+  if (!ErrorLinesFit(errors.text)) std::abort();
+  if ((status == 1) != !errors.text.empty()) std::abort();
   return 0;
 }

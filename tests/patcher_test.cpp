@@ -1,34 +1,26 @@
-// The patcher: the byte each command changes and nothing else, bad input that
-// changes nothing, and a file that is never left partial.
+// The patcher's core, in memory: the byte each command changes and nothing else,
+// bad input that is marked and passed over, bounded lines, and its command line.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <random>
-#include <sstream>
+#include <algorithm>
+#include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "catalogue/aircraft_catalogue.hpp"
 #include "patcher/debug_commands.hpp"
+#include "patcher/line_reader.hpp"
 #include "patcher/patcher.hpp"
-#include "temp_dir.hpp"
+#include "platform/fakes/fake_byte_files.hpp"
+#include "platform/fakes/fake_streams.hpp"
 
 namespace patcher {
 namespace {
 
-using testing_support::Exists;
-using testing_support::ReadFile;
-using testing_support::ScopedTempDir;
-using testing_support::WriteFile;
+using platform::FileError;
+using platform::fake::FakeByteFiles;
+using platform::fake::FakeInput;
+using platform::fake::FakeOutput;
 
 // A small aircraft-like file: 512 bytes, byte i holding i * 7 + 3.
 std::string Aircraft(std::size_t size = 512) {
@@ -43,12 +35,18 @@ struct PatchRun {
   std::string errors;
 };
 
-PatchRun Patch(const std::string& file, const std::string& script) {
-  std::istringstream in(script);
-  std::ostringstream out;
-  std::ostringstream errors;
-  const int status = RunPatcher("d.exe", file, in, out, errors);
-  return {status, out.str(), errors.str()};
+PatchRun RunOn(FakeByteFiles& files, FakeInput& input, const std::vector<std::string_view>& arguments,
+               bool output_fails = false) {
+  FakeOutput out;
+  FakeOutput errors;
+  out.fail = output_fails;
+  const int status = RunPatcher("d.exe", arguments, files, input, out, errors);
+  return {status, out.text, errors.text};
+}
+
+PatchRun Patch(FakeByteFiles& files, const std::string& file, const std::string& script) {
+  FakeInput input(script);
+  return RunOn(files, input, {file});
 }
 
 TEST(ParseCommandTest, TheFormsOfEachCommand) {
@@ -73,14 +71,26 @@ TEST(ParseCommandTest, TheFormsOfEachCommand) {
   EXPECT_TRUE(std::holds_alternative<NoCommand>(ParseCommand("   ")));
   EXPECT_TRUE(std::holds_alternative<DumpCommand>(ParseCommand("d")));
   EXPECT_EQ(std::get<DumpCommand>(ParseCommand("d 1a0")).address, 0x1A0);
-  for (const char* bad :
-       {"x", "e", "ezz", "e12345", "w 100", "e01ae 123", "e01ae zz", "e01ae '05", "q now", "d 1g"}) {
-    EXPECT_TRUE(std::holds_alternative<BadCommand>(ParseCommand(bad))) << bad;
+  struct Bad {
+    const char* line;
+    std::size_t column;
+    Error error;
+  };
+  for (const Bad& c : {Bad{"x", 0, Error::UnknownCommand}, Bad{"e", 1, Error::BadAddress},
+                       Bad{"ezz", 1, Error::BadAddress}, Bad{"e12345", 1, Error::BadAddress},
+                       Bad{"w 100", 2, Error::TextAfterCommand}, Bad{"e01ae 123", 6, Error::BadValue},
+                       Bad{"e01ae zz", 6, Error::BadValue}, Bad{"e01ae '05", 6, Error::BadValue},
+                       Bad{"q now", 2, Error::TextAfterCommand}, Bad{"d 1g", 2, Error::BadAddress}}) {
+    SCOPED_TRACE(c.line);
+    const Command command = ParseCommand(c.line);
+    const auto* bad = std::get_if<BadCommand>(&command);
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->column, c.column);
+    EXPECT_EQ(bad->error, c.error);
   }
 }
 
 TEST(PatcherTest, EveryCatalogueAddressChangesExactlyItsByte) {
-  ScopedTempDir dir;
   const std::string original = Aircraft();
   for (const catalogue::AircraftEntry& aircraft : catalogue::kAircraftCatalogue) {
     for (const catalogue::PartEntry& part : aircraft.parts) {
@@ -88,21 +98,26 @@ TEST(PatcherTest, EveryCatalogueAddressChangesExactlyItsByte) {
       // never on the value.
       for (const char* code : {"00", "05", "0d", "0a", "10"}) {
         SCOPED_TRACE(std::string(part.address_text) + " " + code);
-        WriteFile("sim1.air", original);
+        FakeByteFiles files;
+        files.Put("sim1.air", original);
         const PatchRun run =
-            Patch("sim1.air", std::string(part.address_text) + "\r\n" + code + "\r\nw\r\nq\r\n");
+            Patch(files, "sim1.air", std::string(part.address_text) + "\r\n" + code + "\r\nw\r\nq\r\n");
         EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.out, "Writing 00200 bytes\n");
         std::string expected = original;
         const std::size_t offset = std::stoul(std::string(part.address_text.substr(1)), nullptr, 16) - 0x100;
         expected[offset] = static_cast<char>(std::stoul(code, nullptr, 16));
-        EXPECT_EQ(ReadFile("sim1.air"), expected);
+        EXPECT_EQ(files.Text("sim1.air"), expected);
+        ASSERT_EQ(files.writes.size(), 1u);
+        EXPECT_TRUE(files.writes[0].in_place);
+        EXPECT_EQ(files.writes[0].changed.first, offset);
+        EXPECT_EQ(files.writes[0].changed.count, 1u);
       }
     }
   }
 }
 
 TEST(PatcherTest, LineEndsCaseAndListsOfBytes) {
-  ScopedTempDir dir;
   const std::string original = Aircraft();
   struct Case {
     const char* name;
@@ -110,6 +125,7 @@ TEST(PatcherTest, LineEndsCaseAndListsOfBytes) {
     std::vector<std::pair<std::size_t, char>> changes;
   };
   const Case cases[] = {
+      {"CR LF line ends", "e01ae\r\n05\r\nw\r\nq\r\n", {{0xAE, 0x05}}},
       {"LF line ends", "e01ae\n05\nw\nq\n", {{0xAE, 0x05}}},
       {"CR line ends", "e01ae\r05\rw\rq\r", {{0xAE, 0x05}}},
       {"upper case", "E01AE\r\n0D\r\nW\r\nQ\r\n", {{0xAE, 0x0D}}},
@@ -117,105 +133,126 @@ TEST(PatcherTest, LineEndsCaseAndListsOfBytes) {
       {"a list on the command line", "e 1a6 0d 0a\r\nw\r\n", {{0xA6, 0x0D}, {0xA7, 0x0A}}},
       {"an empty value line keeps the byte", "e01ae\r\n\r\nw\r\nq\r\n", {}},
       {"no w, no change", "e01ae\r\n05\r\nq\r\n", {}},
+      {"nothing after q is done", "e01ae\r\n05\r\nq\r\nw\r\n", {}},
       {"end of input without q", "e01ae\r\n05\r\n", {}},
+      {"a last line without a line end", "e01ae\r\n05\r\nw", {{0xAE, 0x05}}},
       {"last byte of the file", "e02ff\r\n77\r\nw\r\n", {{0x1FF, 0x77}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteFile("SIM2.AIR", original);
-    const PatchRun run = Patch("sim2.air", c.script);
-    EXPECT_EQ(run.status, 0) << run.errors;
-    std::string expected = original;
-    for (const auto& [offset, value] : c.changes) expected[offset] = value;
-    EXPECT_EQ(ReadFile("SIM2.AIR"), expected);
-    EXPECT_FALSE(Exists("sim2.air")) << "the file keeps its name";
+    // Read whole, and a byte at a time: a CR LF split between two reads is one line end.
+    for (const std::size_t piece : {std::size_t{4096}, std::size_t{1}}) {
+      SCOPED_TRACE(std::string(c.name) + ", read " + std::to_string(piece) + " at a time");
+      FakeByteFiles files;
+      files.Put("SIM2.AIR", original);
+      FakeInput input(c.script);
+      input.piece = piece;
+      const PatchRun run = RunOn(files, input, {"sim2.air"});
+      EXPECT_EQ(run.status, 0) << run.errors;
+      EXPECT_EQ(run.errors, "");
+      std::string expected = original;
+      for (const auto& [offset, value] : c.changes) expected[offset] = value;
+      EXPECT_EQ(files.Text("SIM2.AIR"), expected);
+      EXPECT_EQ(files.files.size(), 1u) << "the file keeps its name";
+    }
   }
 }
 
-TEST(PatcherTest, BadInputChangesNothingAndSaysWhy) {
+TEST(PatcherTest, BadInputIsMarkedAndPassedOver) {
   const std::string original = Aircraft();
   struct Case {
     const char* name;
     std::string script;
-    const char* reason;  // in the line on the standard error
+    const char* error_line;
   };
   const Case cases[] = {
-      {"unknown command", "x 01ae\r\nw\r\nq\r\n", "unknown command"},
-      {"bad hexadecimal value", "e01ae\r\nzz\r\nw\r\nq\r\n", "bad hexadecimal value"},
-      {"three digits", "e01ae\r\n123\r\nw\r\nq\r\n", "bad hexadecimal value"},
-      {"below the file", "e00ff\r\n05\r\nw\r\nq\r\n", "outside the file"},
-      {"past the file", "e0300\r\n05\r\nw\r\nq\r\n", "outside the file"},
-      {"a list running past the file", "e 2ff 01 02\r\nw\r\n", "outside the file"},
-      {"no value line", "e01ae", "no value line"},
-      {"a command as the value line", "e01ae\r\nw\r\nq\r\n", "bad hexadecimal value"},
+      {"unknown command", "x 01ae\r\nw\r\nq\r\n", "d.exe: sim2.air: line 1: unknown command\n"},
+      {"bad hexadecimal value", "e01ae\r\nzz\r\nw\r\nq\r\n",
+       "d.exe: sim2.air: line 2: bad hexadecimal value\n"},
+      {"three digits", "e01ae\r\n123\r\nw\r\nq\r\n", "d.exe: sim2.air: line 2: bad hexadecimal value\n"},
+      {"a command as the value line", "e01ae\r\nw\r\nq\r\n",
+       "d.exe: sim2.air: line 2: bad hexadecimal value\n"},
+      {"below the file", "e00ff\r\n05\r\nw\r\nq\r\n",
+       "d.exe: sim2.air: line 1: 00ff-00ff not in 0100-02ff: address outside the file\n"},
+      {"past the file", "e0300\r\n05\r\nw\r\nq\r\n",
+       "d.exe: sim2.air: line 1: 0300-0300 not in 0100-02ff: address outside the file\n"},
+      {"a list running past the file", "e 2ff 01 02\r\nw\r\n",
+       "d.exe: sim2.air: line 1: 02ff-0300 not in 0100-02ff: address outside the file\n"},
+      {"no value line", "e01ae", "d.exe: sim2.air: line 1: no value line\n"},
+      {"text after w", "e01ae\r\n05\r\nw now\r\n", "d.exe: sim2.air: line 3: text after command\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScopedTempDir dir;
-    WriteFile("sim2.air", original);
-    const PatchRun run = Patch("sim2.air", c.script);
-    EXPECT_NE(run.status, 0);
-    EXPECT_EQ(ReadFile("sim2.air"), original);
-    EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
-    EXPECT_EQ(run.errors.find("d.exe: sim2.air: "), 0u);
-    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1);
+    FakeByteFiles files;
+    files.Put("sim2.air", original);
+    const PatchRun run = Patch(files, "sim2.air", c.script);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(files.Text("sim2.air"), original);
+    EXPECT_EQ(run.errors, c.error_line);
   }
-  ScopedTempDir dir;
-  WriteFile("sim2.air", original);
-  const PatchRun run = Patch("sim2.air", "x\r\n");
-  EXPECT_EQ(run.out, "x\n^ Error\n") << "DEBUG's mark under the fault";
+
+  // Each command stands alone, as in DEBUG: the commands after a bad one go on.
+  FakeByteFiles files;
+  files.Put("sim2.air", original);
+  const PatchRun run = Patch(files, "sim2.air", "x\r\ne01ae\r\n05\r\nw\r\nq\r\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "x\n^ Error\nWriting 00200 bytes\n") << "DEBUG's mark under the fault";
+  EXPECT_EQ(files.Text("sim2.air")[0xAE], 0x05);
 }
 
 TEST(PatcherTest, FilesThatCannotBePatched) {
   const std::string script = "e01ae\r\n05\r\nw\r\nq\r\n";
-  {
-    ScopedTempDir dir;
-    const PatchRun run = Patch("sim2.air", script);
+  struct Case {
+    const char* name;
+    std::optional<std::string> content;
+    std::optional<FileError> load_error;
+    std::optional<FileError> write_error;
+    const char* out;
+    const char* error_line;
+  };
+  const Case cases[] = {
+      {"missing", std::nullopt, std::nullopt, std::nullopt, "File not found\n",
+       "d.exe: sim2.air: file not found\n"},
+      {"empty", "", std::nullopt, std::nullopt, "Access denied\n", "d.exe: sim2.air: file is empty\n"},
+      {"not a file", Aircraft(), FileError::NotAFile, std::nullopt, "Access denied\n",
+       "d.exe: sim2.air: not a file\n"},
+      {"read-only", Aircraft(), std::nullopt, FileError::ReadOnly, "Writing 00200 bytes\nAccess denied\n",
+       "d.exe: sim2.air: file is read-only\n"},
+      {"disk full", Aircraft(), std::nullopt, FileError::DiskFull,
+       "Writing 00200 bytes\nInsufficient disk space\n", "d.exe: sim2.air: disk full\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeByteFiles files;
+    if (c.content) files.Put("sim2.air", *c.content);
+    if (c.load_error) files.load_errors["sim2.air"] = *c.load_error;
+    if (c.write_error) files.write_errors["sim2.air"] = *c.write_error;
+    const PatchRun run = Patch(files, "sim2.air", script);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "d.exe: sim2.air: file not found\n");
-    EXPECT_EQ(run.out, "File not found\n");
-    EXPECT_FALSE(Exists("sim2.air")) << "never created";
-  }
-  {
-    ScopedTempDir dir;
-    WriteFile("sim2.air", Aircraft(), 0444);
-    const PatchRun run = Patch("sim2.air", script);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "d.exe: sim2.air: file is read-only\n");
-    EXPECT_EQ(ReadFile("sim2.air"), Aircraft());
-  }
-  {
-    ScopedTempDir dir;
-    WriteFile("sim2.air", "");
-    EXPECT_EQ(Patch("sim2.air", script).errors, "d.exe: sim2.air: file is empty\n");
-    EXPECT_EQ(ReadFile("sim2.air"), "");
-  }
-  {
-    ScopedTempDir dir;
-    ::mkdir("sim2.air", 0755);
-    EXPECT_EQ(Patch("sim2.air", script).errors, "d.exe: sim2.air: not a file\n");
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.errors, c.error_line);
+    EXPECT_TRUE(files.writes.empty());
+    EXPECT_EQ(files.Text("sim2.air"), c.content.value_or(""));
   }
 }
 
-TEST(PatcherTest, KeepsPermissionsAndLinks) {
-  ScopedTempDir dir;
-  ::mkdir("real", 0755);
-  WriteFile("real/sim4.air", Aircraft(), 0640);
-  ::symlink("real/sim4.air", "sim4.air");
-  EXPECT_EQ(Patch("sim4.air", "e01a8\r\n04\r\nw\r\nq\r\n").status, 0);
-  struct stat status {};
-  ASSERT_EQ(::lstat("sim4.air", &status), 0);
-  EXPECT_TRUE(S_ISLNK(status.st_mode));
-  ASSERT_EQ(::stat("real/sim4.air", &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0640u);
-  EXPECT_EQ(ReadFile("real/sim4.air")[0xA8], 0x04);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("real"), {}), 1) << "no file left behind";
+TEST(PatcherTest, WritesBackOnlyWhatChangedSinceTheLastWrite) {
+  FakeByteFiles files;
+  files.Put("sim2.air", Aircraft(4096));
+  const PatchRun run =
+      Patch(files, "sim2.air", "e01ae\r\n05\r\nw\r\nw\r\ne0f00 06\r\ne0100 07\r\nw\r\nq\r\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(files.writes.size(), 2u) << "a w with nothing new writes nothing";
+  EXPECT_EQ(files.writes[0].changed.first, 0xAEu);
+  EXPECT_TRUE(files.writes[0].in_place);
+  EXPECT_EQ(files.writes[1].changed.first, 0u);
+  EXPECT_EQ(files.writes[1].changed.count, 0xE01u);
+  EXPECT_FALSE(files.writes[1].in_place) << "two sectors: a whole copy";
 }
 
 TEST(PatcherTest, DumpsInDebugsLayout) {
-  ScopedTempDir dir;
-  WriteFile("f", "ABCDEFGHIJKLMNOPQ\x01");
-  const PatchRun run = Patch("f", "d\r\nd 10a\r\n");
+  FakeByteFiles files;
+  files.Put("f", "ABCDEFGHIJKLMNOPQ\x01");
+  const PatchRun run = Patch(files, "f", "d\r\nd 10a\r\n");
   const std::string blank_cells(14 * 3, ' ');
   EXPECT_EQ(run.out,
             "0000:0100  41 42 43 44 45 46 47 48-49 4A 4B 4C 4D 4E 4F 50   ABCDEFGHIJKLMNOP\n"
@@ -229,70 +266,134 @@ TEST(PatcherTest, DumpsInDebugsLayout) {
                 blank_cells + "  Q.              \n");
 }
 
-// Two bytes in different sectors: the patcher writes a whole new copy.
-constexpr const char* kTwoSectorPatch = "e0100\r\n05\r\ne0f00\r\n06\r\nw\r\nq\r\n";
-
-TEST(PatcherTest, AChangeWithinOneSectorIsWrittenInPlace) {
-  ScopedTempDir dir;
-  WriteFile("sim2.air", Aircraft());
-  ASSERT_EQ(::link("sim2.air", "hard-link"), 0);
-  struct stat before {};
-  ::stat("sim2.air", &before);
-  EXPECT_EQ(Patch("sim2.air", "e 1a6 01 02 03\r\nw\r\n").status, 0);
-  struct stat after {};
-  ::stat("sim2.air", &after);
-  EXPECT_EQ(after.st_ino, before.st_ino);
-  EXPECT_EQ(ReadFile("hard-link").substr(0xA6, 3), "\x01\x02\x03") << "the other link sees the change";
+TEST(PatcherTest, ALineIsAtMost127Characters) {
+  const std::string original = Aircraft();
+  // 127 characters: "e 100" and 40 values of two digits, then two blanks.
+  std::string longest = "e 100";
+  for (int i = 0; i < 40; ++i) longest += " 11";
+  longest += "  ";
+  ASSERT_EQ(longest.size(), kMaxLineLength);
+  {
+    FakeByteFiles files;
+    files.Put("sim2.air", original);
+    const PatchRun run = Patch(files, "sim2.air", longest + "\r\nw\r\n");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(files.Text("sim2.air").substr(0, 40), std::string(40, '\x11'));
+  }
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* error_line;
+  };
+  const Case cases[] = {
+      {"one character more", longest + " \r\ne01ae\r\n05\r\nw\r\n",
+       "d.exe: sim2.air: line 1: line too long\n"},
+      {"a value line too long", "e01ae\r\n" + std::string(200, '0') + "\r\ne01af 05\r\nw\r\n",
+       "d.exe: sim2.air: line 2: line too long\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeByteFiles files;
+    files.Put("sim2.air", original);
+    const PatchRun run = Patch(files, "sim2.air", c.script);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, c.error_line);
+    const std::string now = files.Text("sim2.air");
+    EXPECT_EQ(
+        std::count(now.begin(), now.end(), '\x05') - std::count(original.begin(), original.end(), '\x05'), 1)
+        << "the line after the long one is carried out";
+  }
 }
 
-TEST(PatcherTest, AFullDiskLeavesTheFileAsItWas) {
-  ScopedTempDir dir;
-  const std::string original = Aircraft(4096);
-  WriteFile("sim2.air", original);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit = {1000, 1000};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    const PatchRun run = Patch("sim2.air", kTwoSectorPatch);
-    ::_exit(run.status == 1 && run.errors == "d.exe: sim2.air: disk full\n" ? 0 : 1);
+TEST(PatcherTest, EndlessInputWithoutALineEnd) {
+  // As from /dev/zero: 64 MiB of zero bytes, made as they are read. The line is
+  // rejected once, and the commands after its line end go on.
+  constexpr std::size_t kZeros = 64u << 20;
+  const std::string original = Aircraft();
+  {
+    FakeByteFiles files;
+    files.Put("sim4.air", original);
+    FakeInput input("\r\ne01a8\r\n04\r\nw\r\nq\r\n", kZeros);
+    const PatchRun run = RunOn(files, input, {"sim4.air"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "d.exe: sim4.air: line 1: line too long\n");
+    EXPECT_EQ(run.out, std::string(kMaxLineLength, '\0') + "\n" + std::string(kMaxLineLength, ' ') +
+                           "^ Error\nWriting 00200 bytes\n");
+    EXPECT_EQ(files.Text("sim4.air")[0xA8], 0x04);
   }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_TRUE(ReadFile("sim2.air") == original);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 1) << "no file left behind";
+  FakeByteFiles files;
+  files.Put("sim4.air", original);
+  FakeInput input("", kZeros);
+  const PatchRun run = RunOn(files, input, {"sim4.air"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "d.exe: sim4.air: line 1: line too long\n");
+  EXPECT_EQ(files.Text("sim4.air"), original);
 }
 
-TEST(PatcherTest, AKillAtAnyMomentLeavesTheOldFileOrTheNewOne) {
-  ScopedTempDir dir;
-  // Large enough that the write takes a while, so the kills land inside it.
-  const std::string original = Aircraft(8u << 20);
-  std::string patched = original;
-  patched[0x000] = 0x05;
-  patched[0xE00] = 0x06;
-  WriteFile("script", kTwoSectorPatch);
-  std::mt19937 random(20261223);
-  int old_seen = 0;
-  int new_seen = 0;
-  for (int round = 0; round < 40; ++round) {
-    WriteFile("sim2.air", original);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::freopen("script", "r", stdin);
-      ::freopen("/dev/null", "w", stdout);
-      ::execl(TINTBAY_PATCHER_PATH, "d.exe", "sim2.air", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 80000));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const std::string now = ReadFile("sim2.air");
-    ASSERT_TRUE(now == original || now == patched) << "round " << round << ": size " << now.size();
-    (now == original ? old_seen : new_seen) += 1;
+TEST(PatcherTest, FailedInputAndOutput) {
+  const std::string original = Aircraft();
+  {
+    // A read that fails is not the end of the script: a "w" may have followed.
+    FakeByteFiles files;
+    files.Put("sim2.air", original);
+    FakeInput input("e01ae\r\n05\r\n");
+    input.fail_at_end = true;
+    const PatchRun run = RunOn(files, input, {"sim2.air"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "d.exe: sim2.air: commands cannot be read\n");
+    EXPECT_EQ(files.Text("sim2.air"), original);
   }
-  std::printf("kills before the rename: %d, after: %d\n", old_seen, new_seen);
+  {
+    FakeByteFiles files;
+    files.Put("sim2.air", original);
+    FakeInput input("e01ae\r\n");
+    input.fail_at_end = true;
+    EXPECT_EQ(RunOn(files, input, {"sim2.air"}).errors, "d.exe: sim2.air: commands cannot be read\n")
+        << "one line, not a missing value line as well";
+  }
+  {
+    // The patch is made; the lost output is still a failure.
+    FakeByteFiles files;
+    files.Put("sim2.air", original);
+    FakeInput input("e01ae\r\n05\r\nw\r\nq\r\n");
+    const PatchRun run = RunOn(files, input, {"sim2.air"}, true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, "d.exe: output cannot be written\n");
+    EXPECT_EQ(files.Text("sim2.air")[0xAE], 0x05);
+  }
+}
+
+TEST(PatcherTest, TheCommandLine) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    int status;
+    const char* out_start;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {{"-h"}, 0, "Usage: tintbay.ovl FILE <SCRIPT\n", ""},
+      {{"--help"}, 0, "Usage: tintbay.ovl FILE <SCRIPT\n", ""},
+      {{"-V"}, 0, "tintbay.ovl 1.01\nLicense: MIT\n", ""},
+      {{"--version"}, 0, "tintbay.ovl 1.01\nLicense: MIT\n", ""},
+      {{}, 2, "", "d.exe: expects one file name (try --help)\n"},
+      {{"a", "b"}, 2, "", "d.exe: expects one file name (try --help)\n"},
+      {{"--bogus"}, 2, "", "d.exe: expects one file name (try --help)\n"},
+      {{"--help", "x"}, 2, "", "d.exe: expects one file name (try --help)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "no arguments" : std::string(c.arguments[0]));
+    FakeByteFiles files;
+    FakeInput input("");
+    const PatchRun run = RunOn(files, input, c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out.substr(0, std::string(c.out_start).size()), c.out_start);
+    EXPECT_EQ(run.errors, c.errors);
+  }
+  FakeByteFiles files;
+  FakeInput input("");
+  const PatchRun run = RunOn(files, input, {"--help"}, true);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "d.exe: output cannot be written\n");
 }
 
 }  // namespace

@@ -73,27 +73,27 @@ Command ParseCommand(std::string_view line) {
   switch (letter) {
     case 'w':
     case 'q':
-      if (after != line.size()) return BadCommand{after, "unexpected text after the command"};
+      if (after != line.size()) return BadCommand{after, Error::TextAfterCommand};
       if (letter == 'w') return WriteCommand{};
       return QuitCommand{};
     case 'd': {
       if (after == line.size()) return DumpCommand{};
       std::size_t end = after;
       const auto address = ReadAddress(line, end);
-      if (!address || SkipBlanks(line, end) != line.size()) return BadCommand{after, "bad address"};
+      if (!address || SkipBlanks(line, end) != line.size()) return BadCommand{after, Error::BadAddress};
       return DumpCommand{address};
     }
     case 'e': {
       std::size_t end = after;
       const auto address = ReadAddress(line, end);
-      if (!address || (end < line.size() && !IsBlank(line[end]))) return BadCommand{after, "bad address"};
+      if (!address || (end < line.size() && !IsBlank(line[end]))) return BadCommand{after, Error::BadAddress};
       const std::size_t list = SkipBlanks(line, end);
       if (list == line.size()) return EnterCommand{*address, std::nullopt};
       auto values = ParseByteList(line.substr(list));
-      if (!values) return BadCommand{list, "bad hexadecimal value"};
+      if (!values) return BadCommand{list, Error::BadValue};
       return EnterCommand{*address, std::move(values)};
     }
-    default: return BadCommand{command_column, "unknown command"};
+    default: return BadCommand{command_column, Error::UnknownCommand};
   }
 }
 

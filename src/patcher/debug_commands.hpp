@@ -5,10 +5,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "patcher/errors.hpp"
 
 namespace patcher {
 
@@ -28,7 +29,7 @@ struct NoCommand {};
 /// A line that is not a command; `column` is where the fault was found (0-based).
 struct BadCommand {
   std::size_t column = 0;
-  std::string reason;
+  Error error = Error::UnknownCommand;
 };
 
 using Command = std::variant<EnterCommand, WriteCommand, QuitCommand, DumpCommand, NoCommand, BadCommand>;

@@ -1,20 +1,21 @@
-// The patcher, run as "d.exe FILE <script": loads the file at address 0x0100 and
-// carries out DEBUG commands from the script, one a line.
-//
-// Exit status: 0 when every command succeeded, 1 when the file could not be
-// loaded or any command failed, 2 for a wrong command line.
+// tintbay.ovl, the patcher that ships beside tintbay and runs as "d.exe FILE
+// <script": its command line, then a session on the file it names.
 #pragma once
 
-#include <istream>
-#include <ostream>
-#include <string>
+#include <span>
+#include <string_view>
+
+#include "platform/faces/byte_files.hpp"
+#include "platform/faces/streams.hpp"
 
 namespace patcher {
 
-/// Carries out the commands of `commands` on the file `file_name`. DEBUG's own
-/// messages go to `out`; each failure also gives one line on `errors`, starting
-/// with `program` and the file's name.
-int RunPatcher(const std::string& program, const std::string& file_name, std::istream& commands,
-               std::ostream& out, std::ostream& errors);
+/// The whole run of the patcher. `arguments` (the program's name left out) are
+/// one file name, or -h/--help, or -V/--version; `program` is the name it was
+/// started under, for its error lines. Returns the exit status: 0 when all went
+/// well, 1 when the file, a command or the output failed, 2 for a wrong command line.
+int RunPatcher(std::string_view program, std::span<const std::string_view> arguments,
+               platform::ByteFiles& files, platform::InputStream& input, platform::OutputStream& output,
+               platform::OutputStream& error_output);
 
 }  // namespace patcher

@@ -1,7 +1,5 @@
 #include "patcher/work_area.hpp"
 
-#include <cstdio>
-
 namespace patcher {
 
 bool WorkArea::Holds(unsigned address, std::size_t count) const {
@@ -15,38 +13,33 @@ void WorkArea::Enter(unsigned address, std::span<const std::uint8_t> values) {
   for (std::uint8_t value : values) bytes_[offset++] = value;
 }
 
-std::string WorkArea::Dump(unsigned address, unsigned& next) const {
-  std::string text;
+unsigned WorkArea::Dump(unsigned address, Printer& out) const {
+  unsigned next = address;
   unsigned line_start = address & ~0xFu;
-  next = address;
   for (int line = 0; line < 8 && line_start <= 0xFFFF; ++line, line_start += 16) {
-    char hex[16 * 3 + 1] = {};
-    char ascii[17] = {};
+    auto shown = [&](unsigned at) { return at >= address && Holds(at, 1); };
     bool any = false;
+    for (unsigned i = 0; i < 16; ++i) any = any || shown(line_start + i);
+    if (!any) break;
+
+    out.Text("0000:").Hex(line_start, 4).Text("  ");
     for (unsigned i = 0; i < 16; ++i) {
-      const unsigned at = line_start + i;
-      char* cell = hex + static_cast<std::size_t>(i) * 3;
-      if (at >= address && Holds(at, 1)) {
-        const std::uint8_t value = bytes_[at - kLoadAddress];
-        std::snprintf(cell, 4, "%02X%c", value, i == 7 ? '-' : ' ');
-        ascii[i] = value >= 0x20 && value < 0x7F ? static_cast<char>(value) : '.';
-        next = at + 1;
-        any = true;
+      if (shown(line_start + i)) {
+        out.Hex(bytes_[line_start + i - kLoadAddress], 2).Char(i == 7 ? '-' : ' ');
+        next = line_start + i + 1;
       } else {
-        std::snprintf(cell, 4, "   ");
-        ascii[i] = ' ';
+        out.Text("   ");
       }
     }
-    if (!any) break;
-    char start[16];
-    std::snprintf(start, sizeof start, "0000:%04X  ", line_start);
-    text += start;
-    text += hex;
-    text += "  ";
-    text += ascii;
-    text += "\n";
+    out.Text("  ");
+    for (unsigned i = 0; i < 16; ++i) {
+      const unsigned at = line_start + i;
+      const std::uint8_t value = shown(at) ? bytes_[at - kLoadAddress] : ' ';
+      out.Char(value >= 0x20 && value < 0x7F ? static_cast<char>(value) : '.');
+    }
+    out.Char('\n');
   }
-  return text;
+  return next;
 }
 
 }  // namespace patcher

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
+
+#include "patcher/printer.hpp"
 
 namespace patcher {
 
@@ -19,9 +20,9 @@ class WorkArea {
   bool Holds(unsigned address, std::size_t count) const;
   /// Sets the bytes from `address` on; the caller has checked Holds().
   void Enter(unsigned address, std::span<const std::uint8_t> values);
-  /// Eight lines of 16 bytes from `address` on, in DEBUG's layout; only bytes of
-  /// the file are shown. `next` is set to the address after the last byte shown.
-  std::string Dump(unsigned address, unsigned& next) const;
+  /// Prints eight lines of 16 bytes from `address` on, in DEBUG's layout; only
+  /// bytes of the file are shown. Returns the address after the last byte shown.
+  unsigned Dump(unsigned address, Printer& out) const;
 
   /// The first and last address of the file.
   unsigned first_address() const { return kLoadAddress; }

@@ -1,0 +1,54 @@
+// The patcher's input, one command line at a time. CR, LF and CR LF all end a
+// line, and a line may be at most kMaxLineLength characters long: memory stays
+// the same whatever the input, even an endless one without a line end.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "platform/faces/streams.hpp"
+
+namespace patcher {
+
+/// The longest line taken: as many characters as a DOS command line holds, room
+/// for any command typed at DEBUG's prompt. A patch script's longest line has 5.
+inline constexpr std::size_t kMaxLineLength = 127;
+
+class LineReader {
+ public:
+  explicit LineReader(platform::InputStream& input) : input_(input) {}
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  enum class Status {
+    Line,     ///< a whole line, without its line end
+    TooLong,  ///< a line over kMaxLineLength, skipped up to its line end
+    End,      ///< the end of the input
+    Failed,   ///< reading the input failed
+  };
+  struct Line {
+    Status status = Status::End;
+    /// The line, or the first kMaxLineLength characters of one too long. Valid
+    /// until the next call.
+    std::string_view text;
+  };
+
+  /// The next line. A last line without a line end counts as a line.
+  Line Next();
+
+ private:
+  enum : int { kEnd = -1, kFailed = -2 };
+  /// The next byte, kEnd or kFailed.
+  int Get();
+
+  platform::InputStream& input_;
+  std::array<char, 4096> buffer_;
+  std::size_t at_ = 0;
+  std::size_t size_ = 0;
+  bool failed_ = false;
+  bool after_carriage_return_ = false;  // a line feed next belongs to that line end
+  std::array<char, kMaxLineLength> line_;
+};
+
+}  // namespace patcher

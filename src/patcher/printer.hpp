@@ -1,0 +1,42 @@
+// The patcher's formatted output: text, decimal and hexadecimal numbers with a
+// fixed number of digits, gathered in a buffer and written out in large pieces.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "platform/faces/streams.hpp"
+
+namespace patcher {
+
+class Printer {
+ public:
+  explicit Printer(platform::OutputStream& stream) : stream_(stream) {}
+  Printer(const Printer&) = delete;
+  Printer& operator=(const Printer&) = delete;
+
+  Printer& Text(std::string_view text);
+  Printer& Char(char c);
+  /// `count` copies of `c`.
+  Printer& Repeat(char c, std::size_t count);
+  /// `value` in decimal.
+  Printer& Decimal(unsigned long value);
+  /// `value` in upper-case hexadecimal, with at least `digits` digits ("0100").
+  Printer& Hex(unsigned long value, int digits);
+  /// The same in lower case ("01ae"), as the patch scripts write addresses.
+  Printer& LowerHex(unsigned long value, int digits);
+
+  /// Writes out what is gathered; false when this or any earlier write failed.
+  bool Flush();
+
+ private:
+  Printer& Digits(unsigned long value, unsigned base, int digits, const char* alphabet);
+
+  platform::OutputStream& stream_;
+  std::array<char, 4096> buffer_;
+  std::size_t used_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace patcher

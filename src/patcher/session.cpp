@@ -1,0 +1,163 @@
+#include "patcher/session.hpp"
+
+#include <optional>
+#include <vector>
+
+#include "patcher/debug_commands.hpp"
+#include "patcher/errors.hpp"
+#include "patcher/line_reader.hpp"
+#include "patcher/work_area.hpp"
+
+namespace patcher {
+
+namespace {
+
+using Status = LineReader::Status;
+
+// The start of a line on the standard error: "PROGRAM: FILE: ".
+Printer& BeginErrorLine(Printer& errors, std::string_view program, std::string_view file_name) {
+  return errors.Text(program).Text(": ").Text(file_name).Text(": ");
+}
+
+class Session {
+ public:
+  Session(std::string_view program, std::string_view file_name, platform::ByteFiles& files,
+          platform::LoadedFile file, Printer& out, Printer& errors)
+      : program_(program),
+        file_name_(file_name),
+        files_(files),
+        path_(std::move(file.path)),
+        area_(std::move(file.bytes)),
+        saved_(area_.bytes()),
+        out_(out),
+        errors_(errors) {}
+
+  // Carries out the commands until "q" or the end of the input; the exit status.
+  int Run(LineReader& in) {
+    while (true) {
+      const LineReader::Line line = in.Next();
+      if (line.status == Status::End) break;
+      if (line.status == Status::Failed) {
+        Fail(ErrorWords(Error::InputFailed));
+        break;
+      }
+      ++line_number_;
+      if (line.status == Status::TooLong) {
+        Reject(line.text, kMaxLineLength, Error::LineTooLong);
+        continue;
+      }
+      const Command command = ParseCommand(line.text);
+      if (std::holds_alternative<QuitCommand>(command)) break;
+      if (const auto* bad = std::get_if<BadCommand>(&command)) {
+        Reject(line.text, bad->column, bad->error);
+      } else if (const auto* enter = std::get_if<EnterCommand>(&command)) {
+        Enter(*enter, in);
+      } else if (std::holds_alternative<WriteCommand>(command)) {
+        Write();
+      } else if (const auto* dump = std::get_if<DumpCommand>(&command)) {
+        next_dump_ = area_.Dump(dump->address.value_or(next_dump_), out_);
+      }
+    }
+    return failed_ ? 1 : 0;
+  }
+
+ private:
+  Printer& BeginError() { return BeginErrorLine(errors_, program_, file_name_); }
+
+  void EndError(std::string_view words) {
+    errors_.Text(words).Char('\n').Flush();
+    failed_ = true;
+  }
+
+  void Fail(std::string_view words) {
+    BeginError();
+    EndError(words);
+  }
+
+  void FailOnLine(Error error) {
+    BeginError().Text("line ").Decimal(line_number_).Text(": ");
+    EndError(ErrorWords(error));
+  }
+
+  // DEBUG's error mark: the line, and a caret under the place of the fault.
+  void Reject(std::string_view line, std::size_t column, Error error) {
+    out_.Text(line).Char('\n').Repeat(' ', column).Text("^ Error\n");
+    FailOnLine(error);
+  }
+
+  void Enter(const EnterCommand& command, LineReader& in) {
+    const unsigned long command_line = line_number_;
+    std::optional<std::vector<std::uint8_t>> values = command.values;
+    if (!values) {
+      // The next line gives the values; its line end ends the entry, so a value
+      // of 0d (a carriage return) is just a value.
+      const LineReader::Line next = in.Next();
+      if (next.status == Status::Failed) return;  // the next read tells
+      if (next.status == Status::End) {
+        FailOnLine(Error::NoValueLine);
+        return;
+      }
+      ++line_number_;
+      if (next.status == Status::TooLong) {
+        Reject(next.text, kMaxLineLength, Error::LineTooLong);
+        return;
+      }
+      values = ParseByteList(next.text);
+      if (!values) {
+        Reject(next.text, 0, Error::BadValue);
+        return;
+      }
+      if (values->empty()) return;  // an empty line leaves the byte as it was
+    }
+    if (!area_.Holds(command.address, values->size())) {
+      out_.Text("^ Error\n");
+      BeginError().Text("line ").Decimal(command_line).Text(": ");
+      errors_.LowerHex(command.address, 4).Char('-').LowerHex(command.address + values->size() - 1, 4);
+      errors_.Text(" not in ").LowerHex(area_.first_address(), 4).Char('-').LowerHex(area_.last_address(), 4);
+      errors_.Text(": ");
+      EndError(ErrorWords(Error::OutsideFile));
+      return;
+    }
+    area_.Enter(command.address, *values);
+  }
+
+  void Write() {
+    const std::vector<std::uint8_t>& bytes = area_.bytes();
+    out_.Text("Writing ").Hex(bytes.size(), 5).Text(" bytes\n");
+    if (const auto error = files_.WriteBack(path_, saved_, bytes)) {
+      out_.Text(platform::DosMessage(*error)).Char('\n');
+      Fail(platform::FileErrorWords(*error));
+      return;
+    }
+    saved_ = bytes;
+  }
+
+  std::string_view program_;
+  std::string_view file_name_;
+  platform::ByteFiles& files_;
+  std::string path_;
+  WorkArea area_;
+  std::vector<std::uint8_t> saved_;
+  Printer& out_;
+  Printer& errors_;
+  unsigned next_dump_ = kLoadAddress;
+  unsigned long line_number_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+int RunSession(std::string_view program, std::string_view file_name, platform::ByteFiles& files,
+               platform::InputStream& commands, Printer& out, Printer& errors) {
+  platform::LoadedFile file = files.Load(file_name);
+  if (file.error) {
+    out.Text(platform::DosMessage(*file.error)).Char('\n');
+    BeginErrorLine(errors, program, file_name).Text(platform::FileErrorWords(*file.error)).Char('\n').Flush();
+    return 1;
+  }
+  LineReader reader(commands);
+  Session session(program, file_name, files, std::move(file), out, errors);
+  return session.Run(reader);
+}
+
+}  // namespace patcher
