@@ -1,6 +1,7 @@
 #include "patcher/patcher.hpp"
 
 #include "patcher/errors.hpp"
+#include "patcher/line_reader.hpp"
 #include "patcher/printer.hpp"
 #include "patcher/session.hpp"
 
@@ -8,7 +9,8 @@ namespace patcher {
 
 namespace {
 
-constexpr std::string_view kUsage =
+// The usage, in two parts around the length of the longest line.
+constexpr std::string_view kUsageStart =
     "Usage: tintbay.ovl FILE <SCRIPT\n"
     "       tintbay.ovl -h | --help | -V | --version\n"
     "Changes bytes of FILE with the commands of the DOS DEBUG utility, read from\n"
@@ -21,7 +23,9 @@ constexpr std::string_view kUsage =
     "  d [ADDR]         dump 128 bytes from ADDR, or on from the last dump\n"
     "  w                write the changed bytes back to FILE, same name, same length\n"
     "  q                quit; the end of the input quits too\n"
-    "CR, LF and CR LF end a line; a line holds at most 127 characters. Each command\n"
+    "CR, LF and CR LF end a line; a line holds at most ";
+constexpr std::string_view kUsageEnd =
+    " characters. Each command\n"
     "stands alone, as in DEBUG: a bad one is marked \"^ Error\" and the next goes on.\n"
     "FILE is replaced whole or not at all, and never when its length has changed.\n"
     "\n"
@@ -49,7 +53,7 @@ int RunPatcher(std::string_view program, std::span<const std::string_view> argum
   Printer out(output);
   Printer errors(error_output);
   if (arguments.size() == 1 && (arguments[0] == "-h" || arguments[0] == "--help")) {
-    return Finish(program, out.Text(kUsage), errors, 0);
+    return Finish(program, out.Text(kUsageStart).Decimal(kMaxLineLength).Text(kUsageEnd), errors, 0);
   }
   if (arguments.size() == 1 && (arguments[0] == "-V" || arguments[0] == "--version")) {
     return Finish(program, out.Text(kVersion), errors, 0);

@@ -5,7 +5,6 @@
 namespace platform::fake {
 
 std::ptrdiff_t FakeInput::Read(std::span<char> buffer) {
-  ++reads;
   const std::size_t room = std::min(buffer.size(), piece);
   if (filler_left_ > 0) {
     const std::size_t count = std::min(room, filler_left_);
@@ -21,7 +20,6 @@ std::ptrdiff_t FakeInput::Read(std::span<char> buffer) {
 }
 
 bool FakeOutput::Write(std::string_view bytes) {
-  ++writes;
   if (fail) return false;
   text.append(bytes);
   return true;

@@ -20,7 +20,6 @@ class FakeInput : public InputStream {
   std::size_t piece = 4096;
   /// Reading fails, instead of ending, once the text is used up.
   bool fail_at_end = false;
-  std::size_t reads = 0;
 
  private:
   std::string text_;
@@ -36,7 +35,6 @@ class FakeOutput : public OutputStream {
 
   std::string text;
   bool fail = false;
-  int writes = 0;
 };
 
 }  // namespace platform::fake
