@@ -342,7 +342,7 @@ TEST(ProgramTest, DeletionsAtQuit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramHarness h;
-    for (const std::string& name : c.present) h.files.files[name] = "x";
+    for (const std::string& name : c.present) h.files.files.emplace(name, "x");
     h.files.refused_removals = c.refused;
     h.keyboard.Type(keys::kF10);
     if (c.fails) {
