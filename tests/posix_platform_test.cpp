@@ -10,8 +10,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "app/program.hpp"
 #include "platform/backends/posix_dos/dos_names.hpp"
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
@@ -39,6 +41,9 @@ TEST(ParseCommandLineTest, WordsAndRedirections) {
       {"  a   b\tc  ", {"a", "b", "c"}, std::nullopt, std::nullopt},
       {"prog < in > out arg", {"prog", "arg"}, "in", "out"},
       {"prog $(x);`y`&z", {"prog", "$(x);`y`&z"}, std::nullopt, std::nullopt},
+      {"Copy \"/my tools/t.ovl\" d.exe >nul", {"Copy", "/my tools/t.ovl", "d.exe"}, std::nullopt, "nul"},
+      {"p a\"b <|> c\"d <\"in put\"", {"p", "ab <|> cd"}, "in put", std::nullopt},
+      {"p \"\"", {"p", ""}, std::nullopt, std::nullopt},
       {"", {}, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
@@ -49,7 +54,7 @@ TEST(ParseCommandLineTest, WordsAndRedirections) {
     EXPECT_EQ(parsed->input, c.input);
     EXPECT_EQ(parsed->output, c.output);
   }
-  for (const char* bad : {"prog <", "prog > ", "a | b", "prog < > x"}) {
+  for (const char* bad : {"prog <", "prog > ", "a | b", "prog < > x", "Copy \"a b d.exe"}) {
     EXPECT_FALSE(ParseCommandLine(bad)) << bad;
   }
 }
@@ -88,6 +93,20 @@ Failure WriteFailure(FileSystem& files) {
   }
   ADD_FAILURE() << "the write succeeded";
   return Failure::IllegalFunctionCall;
+}
+
+TEST(PosixFileSystemTest, APresentFileIsFoundWhateverTheCaseOfItsName) {
+  ScopedTempDir dir;
+  PosixFileSystem files;
+  EXPECT_FALSE(files.Present("tintbay.ovl"));
+  WriteFile("TINTBAY.OVL", "patcher");
+  EXPECT_TRUE(files.Present("tintbay.ovl"));
+  ASSERT_EQ(::symlink("TINTBAY.OVL", "link.ovl"), 0);
+  ASSERT_EQ(::symlink("nowhere", "dangling.ovl"), 0);
+  ASSERT_EQ(::mkdir("dir.ovl", 0755), 0);
+  EXPECT_TRUE(files.Present("link.ovl"));
+  EXPECT_FALSE(files.Present("dangling.ovl"));
+  EXPECT_FALSE(files.Present("dir.ovl"));
 }
 
 TEST(PosixFileSystemTest, FailuresToWriteCarryTheirWords) {
@@ -190,6 +209,20 @@ TEST(PosixCommandInterpreterTest, CopiesThePatcherSilentlyAndRunsItWithRedirecti
   EXPECT_EQ(ReadFile("args.txt"), "1\nSIM2.AIR\n") << "one argument, found whatever its case";
   EXPECT_EQ(ReadFile("input.txt"), "e01ae\r\n05\r\nw\r\nq\r\n");
   EXPECT_EQ(ReadFile("output.txt"), "/dev/null\n");
+}
+
+TEST(PosixCommandInterpreterTest, CopiesAnInstalledPatcherWhosePathHasBlanks) {
+  ScopedTempDir dir;
+  PosixFileSystem files;
+  PosixCommandInterpreter interpreter;
+  std::filesystem::create_directories("my tools/libexec");
+  WriteFile("my tools/libexec/tintbay.ovl", kFakePatcher, 0755);
+  std::filesystem::create_directory("sim");
+  std::filesystem::current_path("sim");
+  const std::string installed = (dir.path() / "my tools/libexec/tintbay.ovl").string();
+  EXPECT_TRUE(interpreter.Run(app::InstallCommand(files, installed)).succeeded);
+  EXPECT_EQ(ReadFile("d.exe"), kFakePatcher);
+  EXPECT_EQ(::access("d.exe", X_OK), 0);
 }
 
 TEST(PosixCommandInterpreterTest, TellsHowAFailedRunEnded) {

@@ -114,6 +114,36 @@ TEST(ProgramTest, SopwithTopCowlingInWhiteIsSeventeenExactBytes) {
   EXPECT_EQ(h.interpreter.command_lines.back(), "d.exe sim4.air<ff >nul");
 }
 
+TEST(ProgramTest, TheStartUpCopyTakesTheDirectorysPatcherElseTheInstalledOne) {
+  struct Case {
+    const char* name;
+    bool shipped_here;
+    std::string installed;
+    std::string copy;
+  };
+  const Case cases[] = {
+      {"the directory's own wins", true, "/usr/libexec/tintbay/tintbay.ovl", kInstall},
+      {"none here: the installed one", false, "/usr/libexec/tintbay/tintbay.ovl",
+       "Copy \"/usr/libexec/tintbay/tintbay.ovl\" d.exe >nul"},
+      {"blanks stay inside the quotes", false, "/opt/my tools/libexec/tintbay/tintbay.ovl",
+       "Copy \"/opt/my tools/libexec/tintbay/tintbay.ovl\" d.exe >nul"},
+      {"neither: the copy fails as before", false, "", kInstall},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramHarness h;
+    if (c.shipped_here) h.files.files["tintbay.ovl"] = "patcher";
+    h.machine.installed_patcher = c.installed;
+    h.keyboard.Type(keys::kF10);
+    EXPECT_EQ(app::RunProgram(h.machine), 0);
+    EXPECT_EQ(h.interpreter.command_lines, std::vector<std::string>{c.copy});
+  }
+  // 18 characters of the line are the copy's own: an installed path of up to 106
+  // characters fits the interpreter's limit.
+  platform::fake::FakeFileSystem empty;
+  EXPECT_EQ(app::InstallCommand(empty, std::string(106, 'a')).size(), platform::kMaxCommandLineLength);
+}
+
 TEST(ProgramTest, F10InAnyMenuQuitsAndDeletesTheTemporaryFiles) {
   for (int menus_passed = 0; menus_passed <= 2; ++menus_passed) {
     SCOPED_TRACE(menus_passed);

@@ -45,7 +45,26 @@ void Machine::Reached() {
   keys.Reached();
 }
 
-void InstallPatcher(Machine& machine) { machine.console.RunCommandLine(kInstallCommand); }
+std::string InstallCommand(platform::FileSystem& files, std::string_view installed_patcher) {
+  // The simulator's own directory ships the patcher; that copy comes first. An
+  // installed one is quoted because its path may hold blanks.
+  std::string line = "Copy ";
+  if (installed_patcher.empty() || files.Present(kShippedPatcher)) {
+    line += kShippedPatcher;
+  } else {
+    line += '"';
+    line += installed_patcher;
+    line += '"';
+  }
+  line += ' ';
+  line += patch::kPatcherCopy;
+  line += " >nul";
+  return line;
+}
+
+void InstallPatcher(Machine& machine) {
+  machine.console.RunCommandLine(InstallCommand(machine.files, machine.installed_patcher));
+}
 
 int QuitProgram(Machine& machine) {
   machine.keys.BeginQuit();

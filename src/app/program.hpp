@@ -14,6 +14,7 @@
 // the same road as `QuitSignal` and ends in `QuitProgram`.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "app/function_keys.hpp"
@@ -27,7 +28,8 @@
 namespace app {
 
 inline constexpr std::string_view kFarewell = "Thanx for using Tintbay by Ostrowvelde";
-inline constexpr std::string_view kInstallCommand = "Copy tintbay.ovl d.exe >nul";
+/// The patcher as it ships beside the aircraft files.
+inline constexpr std::string_view kShippedPatcher = "tintbay.ovl";
 
 /// What the program runs on, wired in this one place: every check point of the
 /// screen reaches the function keys, which are also the keyboard's interceptor, and
@@ -44,6 +46,9 @@ class Machine final : private screen::CheckPoint {
   screen::ScreenBuffer screen{this};
   screen::Console console;
   platform::FileSystem& files;
+  /// The path of the patcher installed with the program, as the interpreter is to
+  /// read it; empty when there is none.
+  std::string installed_patcher;
 
  private:
   void Reached() override;
@@ -51,7 +56,13 @@ class Machine final : private screen::CheckPoint {
   screen::CheckPoint* probe_;
 };
 
-/// Makes "d.exe" from "tintbay.ovl"; the outcome of the copy is not looked at.
+/// The start-up copy's command line: "Copy tintbay.ovl d.exe >nul" when the current
+/// directory holds "tintbay.ovl" or `installed_patcher` is empty, else the same
+/// copy from `installed_patcher`, in double quotes.
+std::string InstallCommand(platform::FileSystem& files, std::string_view installed_patcher);
+
+/// Makes "d.exe" with the command line of InstallCommand; the outcome of the copy
+/// is not looked at.
 void InstallPatcher(Machine& machine);
 
 /// The quit sequence: the farewell line on a cleared screen, then "d.exe" and "ff"

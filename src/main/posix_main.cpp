@@ -11,6 +11,7 @@
 #include "app/function_keys.hpp"
 #include "app/program.hpp"
 #include "app/select_aircraft.hpp"
+#include "main/installed_patcher.hpp"
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
 #include "platform/backends/posix_dos/signals.hpp"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   try {
     platform::Terminal terminal(STDIN_FILENO, STDOUT_FILENO, std::getenv("TERM"));
     app::Machine machine(terminal, terminal, interpreter, files);
+    machine.installed_patcher = entry::InstalledPatcher();
     try {
       status = app::RunProgram(machine);
     } catch (const platform::PlatformFailure& error) {

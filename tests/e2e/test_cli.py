@@ -1,5 +1,5 @@
-"""The command lines of both programs: their options, refusals, runs without a
-terminal, and an installation into a directory where a whole job then runs."""
+"""The command lines of both programs: their options, refusals and runs without a
+terminal."""
 
 import os
 import shutil
@@ -8,12 +8,8 @@ import tempfile
 import time
 import unittest
 
-from tmux_terminal import TmuxTerminal
-
 TINTBAY = os.environ["TINTBAY"]
 PATCHER = os.environ["TINTBAY_OVL"]
-DEMO_AIRCRAFT = os.environ["DEMO_AIRCRAFT"]
-BUILD_DIR = os.environ["BUILD_DIR"]
 
 
 def run(arguments, cwd=None, stdin=subprocess.DEVNULL):
@@ -117,40 +113,6 @@ class ArgumentsTest(unittest.TestCase):
             self.assertGreaterEqual(read, 256 << 20, "the patcher read too slowly")
             self.assertLess(peak_kib, 64 << 10, "its memory grew with the input")
         finally:
-            shutil.rmtree(directory)
-
-
-class InstallTest(unittest.TestCase):
-    def test_installed_side_by_side_a_whole_job_runs(self):
-        directory = tempfile.mkdtemp(prefix="tintbay-install-")
-        terminal = None
-        try:
-            subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", directory], check=True,
-                           capture_output=True)
-            self.assertEqual(sorted(os.listdir(directory)), ["tintbay", "tintbay.ovl"])
-            for name in ("tintbay", "tintbay.ovl"):
-                self.assertTrue(os.access(os.path.join(directory, name), os.X_OK), name)
-            subprocess.run([DEMO_AIRCRAFT, "make", directory], check=True)
-            before = open(os.path.join(directory, "SIM4.AIR"), "rb").read()
-
-            terminal = TmuxTerminal("./tintbay", directory)
-            terminal.wait_for_text(25, "F10=QUIT")
-            terminal.keys("Enter")  # Sopwith
-            terminal.wait_for_text(13, "Select the part of plane:")
-            terminal.keys("Enter")  # Top 1/2 engine cowling
-            terminal.wait_for_text(2, "Select color:")
-            terminal.keys("Down", "Down", "Down", "Enter")  # White
-            terminal.wait_for(lambda: "Select color:" not in terminal.text(2), what="the main screen again")
-            terminal.keys("F10")
-            self.assertEqual(terminal.wait_for_exit(), 0)
-
-            after = open(os.path.join(directory, "SIM4.AIR"), "rb").read()
-            expected = bytearray(before)
-            expected[0xA8] = 0x04
-            self.assertEqual(after, bytes(expected))
-        finally:
-            if terminal:
-                terminal.close()
             shutil.rmtree(directory)
 
 

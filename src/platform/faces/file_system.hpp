@@ -15,6 +15,9 @@ class FileSystem {
   virtual void WriteTextFile(std::string_view name, std::string_view content) = 0;
   /// Deletes `name` if it is present; tells which of the three happened.
   virtual RemoveResult Remove(std::string_view name) = 0;
+  /// True when a file (not a directory) named `name` is present, its name matched
+  /// as the command interpreter matches it.
+  virtual bool Present(std::string_view name) = 0;
 };
 
 }  // namespace platform

@@ -38,9 +38,20 @@ std::optional<ParsedCommandLine> ParseCommandLine(std::string_view line) {
       }
       continue;
     }
-    const std::size_t start = at;
-    while (at < line.size() && std::string_view(" \t<>|").find(line[at]) == std::string_view::npos) ++at;
-    std::string word(line.substr(start, at - start));
+    // Double quotes, as cmd.exe takes them, let a word hold blanks, "<", ">" and
+    // "|": an installed patcher's path may have blanks. The quotes are dropped.
+    std::string word;
+    bool quoted = false;
+    for (; at < line.size(); ++at) {
+      if (line[at] == '"') {
+        quoted = !quoted;
+      } else if (quoted || std::string_view(" \t<>|").find(line[at]) == std::string_view::npos) {
+        word += line[at];
+      } else {
+        break;
+      }
+    }
+    if (quoted) return std::nullopt;
     if (target == Target::Input) {
       parsed.input = std::move(word);
     } else if (target == Target::Output) {

@@ -13,7 +13,8 @@
 namespace platform {
 
 /// A command line taken apart: blank-separated words, "<file" and ">file" (or
-/// ">>file") redirections anywhere in the line.
+/// ">>file") redirections anywhere in the line. Text in double quotes belongs to
+/// the word it stands in, blanks and all; the quotes themselves are dropped.
 struct ParsedCommandLine {
   std::vector<std::string> words;
   std::optional<std::string> input;
@@ -21,7 +22,8 @@ struct ParsedCommandLine {
   bool append_output = false;
 };
 
-/// nullopt when a redirection has no file name or the line holds a pipe.
+/// nullopt when a redirection has no file name, the line holds a pipe or a quote
+/// is left open.
 std::optional<ParsedCommandLine> ParseCommandLine(std::string_view command_line);
 
 /// Carries out "COPY source destination" itself and starts any other program from

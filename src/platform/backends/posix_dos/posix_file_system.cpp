@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/backends/posix_dos/dos_names.hpp"
 #include "platform/backends/posix_dos/posix_fd.hpp"
 #include "platform/faces/failure.hpp"
 
@@ -70,6 +71,12 @@ void PosixFileSystem::WriteTextFile(std::string_view name, std::string_view cont
 RemoveResult PosixFileSystem::Remove(std::string_view name) {
   if (::unlink(std::string(name).c_str()) == 0) return RemoveResult::Removed;
   return errno == ENOENT ? RemoveResult::NotPresent : RemoveResult::Refused;
+}
+
+bool PosixFileSystem::Present(std::string_view name) {
+  const auto found = FindDosName(name);
+  struct stat status {};
+  return found && ::stat(found->c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 }  // namespace platform

@@ -13,6 +13,9 @@ class PosixFileSystem final : public FileSystem {
   /// program holds locked.
   void WriteTextFile(std::string_view name, std::string_view content) override;
   RemoveResult Remove(std::string_view name) override;
+  /// Matches the name without regard to case, as DOS does; a link counts as the
+  /// file it leads to.
+  bool Present(std::string_view name) override;
 };
 
 /// The failure words for an `errno` of opening or creating a file.

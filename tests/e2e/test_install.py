@@ -1,0 +1,167 @@
+"""Tintbay as it is installed: the install layout (tintbay on PATH, its patcher in
+libexec), the side-by-side install into a simulator directory, and the Debian
+package, each checked file by file and then used for a whole job in tmux."""
+
+import os
+import shlex
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from tmux_terminal import TmuxTerminal
+
+DEMO_AIRCRAFT = os.environ["DEMO_AIRCRAFT"]
+BUILD_DIR = os.environ["BUILD_DIR"]
+CMAKE = os.environ.get("CMAKE", "cmake")
+CPACK = os.environ.get("CPACK", "cpack")
+
+LAYOUT = ["bin/tintbay", "libexec/tintbay/tintbay.ovl", "share/doc/tintbay/changelog.gz",
+          "share/doc/tintbay/copyright", "share/man/man1/tintbay.1.gz", "share/man/man1/tintbay.ovl.1.gz"]
+
+
+def files_under(root):
+    return sorted(os.path.relpath(os.path.join(folder, name), root)
+                  for folder, _, names in os.walk(root) for name in names)
+
+
+def stripped(path):
+    sections = subprocess.run(["readelf", "--section-headers", "--wide", path], check=True,
+                              capture_output=True, text=True).stdout
+    return ".symtab" not in sections and ".debug_info" not in sections
+
+
+class InstalledJob:
+    """A simulator directory of demo aircraft, and tintbay run there by `program`."""
+
+    def __init__(self, test, program, directory):
+        self.test = test
+        self.program = program
+        self.directory = directory
+        subprocess.run([DEMO_AIRCRAFT, "make", directory], check=True)
+
+    def recolours_the_sopwith(self):
+        """Sopwith, part 1, White: exactly SIM4.AIR at 0xA8 becomes 0x04, and the
+        program leaves no file of its own behind."""
+        before = {name: open(os.path.join(self.directory, name), "rb").read()
+                  for name in os.listdir(self.directory)}
+        terminal = TmuxTerminal(shlex.quote(self.program), self.directory)
+        try:
+            terminal.wait_for_text(25, "F10=QUIT")
+            terminal.keys("Enter")  # Sopwith
+            terminal.wait_for_text(13, "Select the part of plane:")
+            terminal.keys("Enter")  # Top 1/2 engine cowling
+            terminal.wait_for_text(2, "Select color:")
+            terminal.keys("Down", "Down", "Down", "Enter")  # White
+            terminal.wait_for(lambda: "Select color:" not in terminal.text(2), what="the main screen again")
+            self.test.assertNotIn("not changed", "".join(terminal.text(row) for row in range(1, 26)))
+            terminal.keys("F10")
+            self.test.assertEqual(terminal.wait_for_exit(), 0)
+        finally:
+            terminal.close()
+        expected = dict(before)
+        changed = bytearray(before["SIM4.AIR"])
+        changed[0xA8] = 0x04
+        expected["SIM4.AIR"] = bytes(changed)
+        after = {name: open(os.path.join(self.directory, name), "rb").read()
+                 for name in os.listdir(self.directory)}
+        self.test.assertEqual(sorted(after), sorted(expected), "no d.exe or ff left")
+        for name in expected:
+            self.test.assertEqual(after[name], expected[name], name)
+
+
+class InstallTest(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp(prefix="tintbay-install-")
+        self.addCleanup(shutil.rmtree, self.scratch)
+
+    def install(self, prefix, *options):
+        subprocess.run([CMAKE, "--install", BUILD_DIR, "--strip", "--prefix", prefix] + list(options),
+                       check=True, capture_output=True)
+
+    def test_installed_under_a_prefix_a_directory_without_the_patcher_is_served(self):
+        # A blank in the prefix: the installed patcher's path goes into the copy's
+        # command line in quotes.
+        prefix = os.path.join(self.scratch, "my tools")
+        self.install(prefix)
+        self.assertEqual(files_under(prefix), LAYOUT)
+        for name in ("bin/tintbay", "libexec/tintbay/tintbay.ovl"):
+            path = os.path.join(prefix, name)
+            self.assertTrue(os.access(path, os.X_OK), name)
+            self.assertTrue(stripped(path), name)
+
+        simulator = os.path.join(self.scratch, "fs5")
+        os.mkdir(simulator)
+        InstalledJob(self, os.path.join(prefix, "bin/tintbay"), simulator).recolours_the_sopwith()
+
+    def test_the_directorys_own_patcher_wins_over_the_installed_one(self):
+        prefix = os.path.join(self.scratch, "usr")
+        self.install(prefix)
+        simulator = os.path.join(self.scratch, "fs5")
+        os.mkdir(simulator)
+        # A "patcher" here that changes nothing and says why: the job must take it.
+        with open(os.path.join(simulator, "tintbay.ovl"), "w") as own:
+            own.write("#!/bin/sh\necho 'the directory patcher ran' >&2\nexit 1\n")
+        os.chmod(os.path.join(simulator, "tintbay.ovl"), 0o755)
+        subprocess.run([DEMO_AIRCRAFT, "make", simulator], check=True)
+        terminal = TmuxTerminal(shlex.quote(os.path.join(prefix, "bin/tintbay")), simulator)
+        try:
+            terminal.wait_for_text(25, "F10=QUIT")
+            terminal.keys("Enter", "Enter", "Enter")
+            terminal.wait_for(lambda: any("the directory patcher ran" in terminal.text(row) for row in range(1, 26)),
+                              what="the notice with the directory patcher's words")
+            terminal.keys("F10")
+            self.assertEqual(terminal.wait_for_exit(), 0)
+        finally:
+            terminal.close()
+
+    def test_installed_side_by_side_into_a_simulator_directory(self):
+        simulator = os.path.join(self.scratch, "fs5")
+        self.install(simulator, "--component", "simulator-directory")
+        self.assertEqual(files_under(simulator), ["tintbay", "tintbay.ovl"])
+        self.assertTrue(stripped(os.path.join(simulator, "tintbay.ovl")))
+        InstalledJob(self, "./tintbay", simulator).recolours_the_sopwith()
+
+
+@unittest.skipUnless(shutil.which("dpkg-shlibdeps") and shutil.which("dpkg-deb"),
+                     "dpkg-dev is not installed (scripts/test installs it)")
+class PackageTest(unittest.TestCase):
+    def test_the_package_holds_the_layout_and_runs_a_job_from_its_tree(self):
+        scratch = tempfile.mkdtemp(prefix="tintbay-package-")
+        self.addCleanup(shutil.rmtree, scratch)
+        subprocess.run([CPACK, "-G", "DEB", "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
+                        "-B", scratch], check=True, capture_output=True)
+        packages = [name for name in os.listdir(scratch) if name.endswith(".deb")]
+        self.assertEqual(len(packages), 1, packages)
+        package = os.path.join(scratch, packages[0])
+        architecture = subprocess.run(["dpkg", "--print-architecture"], check=True, capture_output=True,
+                                      text=True).stdout.strip()
+        version = subprocess.run(["dpkg-deb", "--field", package, "Version"], check=True, capture_output=True,
+                                 text=True).stdout.strip()
+        self.assertEqual(packages[0], "tintbay_%s_%s.deb" % (version, architecture))
+
+        listing = subprocess.run(["dpkg-deb", "--contents", package], check=True, capture_output=True,
+                                 text=True).stdout
+        entries = [line.split()[-1] for line in listing.splitlines()]
+        files = sorted(entry[len("./"):] for entry, line in zip(entries, listing.splitlines())
+                       if not line.startswith("d"))
+        self.assertEqual(files, sorted(["usr/" + name for name in LAYOUT] + ["usr/share/lintian/overrides/tintbay"]))
+        for line in listing.splitlines():
+            self.assertIn(" root/root ", line)
+
+        depends = subprocess.run(["dpkg-deb", "--field", package, "Depends"], check=True, capture_output=True,
+                                 text=True).stdout
+        self.assertIn("libc6", depends)
+        self.assertIn("libtinfo6", depends)
+
+        root = os.path.join(scratch, "root")
+        subprocess.run(["dpkg", "-x", package, root], check=True)
+        for name in ("usr/bin/tintbay", "usr/libexec/tintbay/tintbay.ovl"):
+            self.assertTrue(stripped(os.path.join(root, name)), name)
+        simulator = os.path.join(scratch, "fs5")
+        os.mkdir(simulator)
+        InstalledJob(self, os.path.join(root, "usr/bin/tintbay"), simulator).recolours_the_sopwith()
+
+
+if __name__ == "__main__":
+    unittest.main()
