@@ -28,8 +28,9 @@
 namespace app {
 
 inline constexpr std::string_view kFarewell = "Thanx for using Tintbay by Ostrowvelde";
-/// The patcher as it ships beside the aircraft files.
+/// The patcher as it ships beside the aircraft files, and the start-up copy made from it.
 inline constexpr std::string_view kShippedPatcher = "tintbay.ovl";
+inline constexpr std::string_view kInstallCommand = "Copy tintbay.ovl d.exe >nul";
 
 /// What the program runs on, wired in this one place: every check point of the
 /// screen reaches the function keys, which are also the keyboard's interceptor, and
@@ -56,9 +57,9 @@ class Machine final : private screen::CheckPoint {
   screen::CheckPoint* probe_;
 };
 
-/// The start-up copy's command line: "Copy tintbay.ovl d.exe >nul" when the current
-/// directory holds "tintbay.ovl" or `installed_patcher` is empty, else the same
-/// copy from `installed_patcher`, in double quotes.
+/// The start-up copy's command line: kInstallCommand when the current directory
+/// holds "tintbay.ovl" or `installed_patcher` is empty, else the same copy from
+/// `installed_patcher`, in double quotes.
 std::string InstallCommand(platform::FileSystem& files, std::string_view installed_patcher);
 
 /// Makes "d.exe" with the command line of InstallCommand; the outcome of the copy
