@@ -70,6 +70,9 @@ TEST(KeyDecoderTest, WhatEachFamilyOfTerminalsSends) {
        {KeyOf(PcKey::Insert), KeyOf(PcKey::Delete), KeyOf(PcKey::PageUp), KeyOf(PcKey::PageDown),
         KeyOf(PcKey::Home), KeyOf(PcKey::End)}},
       {"Enter as CR, as LF, on the keypad", "\r\n\x1bOM", {kEnter, kEnter, kEnter}},
+      {"Shift+Tab, and kitty's",
+       "\x1b[Z\x1b[9;2u",
+       {ExtendedKey(kShiftTabScanCode), ExtendedKey(kShiftTabScanCode)}},
       {"older Konsole and VTE Shift+F1", "\x1bO2P\x1bO1;2P", {kShiftF1, kShiftF1}},
       // The Linux console: its F1 to F5 are not even well-formed sequences.
       {"Linux console F1 to F5", "\x1b[[A\x1b[[B\x1b[[E", {kF1, KeyOf(PcKey::F2), KeyOf(PcKey::F5)}},
@@ -116,6 +119,16 @@ TEST(KeyDecoderTest, ShiftedFunctionKeysOfTheLinuxConsoleAndRxvtDependOnTerm) {
     SCOPED_TRACE(term);
     EXPECT_EQ(Show(Decode(bytes, KeyDecoderOptionsFor(term))), Show(keys));
   }
+}
+
+TEST(KeyDecoderTest, ADialectIsATableTriedBeforeTheCommonOne) {
+  // A made-up terminal: "CSI 57 ~" is F1, and "CSI 57 u", elsewhere kitty's "9", is Shift+F10.
+  static constexpr KeySequence kMadeUp[] = {{kCsi, '~', 57, PcKey::F1}, {kCsi, 'u', 57, PcKey::F10, kShift}};
+  KeyDecoderOptions options;
+  options.dialects = {kMadeUp};
+  EXPECT_EQ(Show(Decode("\x1b[57~\x1b[57;5~\x1b\x1b[57~\x1b[57u", options)),
+            Show({kF1, kCtrlF1, kAltF1, kShiftF10}));
+  EXPECT_EQ(Show(Decode("\x1b[57~\x1b[57u")), Show({CharacterKey('9')})) << "without the dialect";
 }
 
 TEST(KeyDecoderTest, UnknownSequencesAreSwallowedWhole) {

@@ -6,6 +6,19 @@ namespace platform {
 
 int ModifiersOf(int parameter) { return parameter > 1 ? (parameter - 1) & 7 : 0; }
 
+std::optional<Key> KeyWith(PlainKey key, int modifiers) {
+  if (key.is_pc_key) return KeyOf(key.pc_key, modifiers);
+  const std::uint8_t c = key.character;
+  if (c == kTabCharacter && (modifiers & kShift)) return ExtendedKey(kShiftTabScanCode);
+  if (modifiers & kAlt) return AltCharacter(c);
+  if (modifiers & kCtrl) {
+    const std::uint8_t lower = c | 0x20;
+    if (lower >= 'a' && lower <= 'z') return CharacterKey(static_cast<std::uint8_t>(lower - 'a' + 1));
+    if (c >= 0x20 && c != 0x7F) return std::nullopt;
+  }
+  return CharacterKey(c);
+}
+
 std::optional<Key> AltCharacter(std::uint8_t c) {
   const std::uint8_t lower = c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c - 'A' + 'a') : c;
   for (const AltRow& row : kAltRows) {

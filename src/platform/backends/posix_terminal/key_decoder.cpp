@@ -1,10 +1,8 @@
 #include "platform/backends/posix_terminal/key_decoder.hpp"
 
-#include <array>
 #include <optional>
 
 #include "platform/pc/cp437.hpp"
-#include "platform/pc/pc_keys.hpp"
 
 namespace platform {
 
@@ -13,128 +11,241 @@ namespace {
 constexpr std::uint8_t kEsc = 0x1B;
 constexpr std::size_t kLongestSequence = 64;
 
-// The numbers of a control sequence's parameters ("1;5" is {1, 5}); an empty
-// parameter is 0, and only the part before a ':' counts. `event` is the part
-// after a ':' in the second parameter (kitty's press, repeat or release).
-struct Parameters {
-  std::vector<int> values;
-  int event = 1;
-  int at(std::size_t i) const { return i < values.size() ? values[i] : 0; }
+// The sequences that name the same key in every terminal that sends them.
+constexpr KeySequence kCommonKeys[] = {
+    // The cursor keys and F1 to F4 of xterm and its kin: "CSI A" or "SS3 A" (the
+    // cursor keys' application mode), "CSI 1;5 A" with a modifier; kitty's F1 "CSI P";
+    // older Konsole's and VTE's Shift+F1 "SS3 2 P" and "SS3 1;2 P".
+    {kCsi | kSs3, 'A', 0, PcKey::Up},
+    {kCsi | kSs3, 'B', 0, PcKey::Down},
+    {kCsi | kSs3, 'C', 0, PcKey::Right},
+    {kCsi | kSs3, 'D', 0, PcKey::Left},
+    {kCsi | kSs3, 'H', 0, PcKey::Home},
+    {kCsi | kSs3, 'F', 0, PcKey::End},
+    {kCsi | kSs3, 'P', 0, PcKey::F1},
+    {kCsi | kSs3, 'Q', 0, PcKey::F2},
+    {kCsi | kSs3, 'R', 0, PcKey::F3},
+    {kCsi | kSs3, 'S', 0, PcKey::F4},
+    // The VT220's editing and function keys, "CSI n ~", which most terminals send.
+    {kCsi, '~', 1, PcKey::Home},
+    {kCsi, '~', 2, PcKey::Insert},
+    {kCsi, '~', 3, PcKey::Delete},
+    {kCsi, '~', 4, PcKey::End},
+    {kCsi, '~', 5, PcKey::PageUp},
+    {kCsi, '~', 6, PcKey::PageDown},
+    {kCsi, '~', 7, PcKey::Home},
+    {kCsi, '~', 8, PcKey::End},
+    {kCsi, '~', 11, PcKey::F1},
+    {kCsi, '~', 12, PcKey::F2},
+    {kCsi, '~', 13, PcKey::F3},
+    {kCsi, '~', 14, PcKey::F4},
+    {kCsi, '~', 15, PcKey::F5},
+    {kCsi, '~', 17, PcKey::F6},
+    {kCsi, '~', 18, PcKey::F7},
+    {kCsi, '~', 19, PcKey::F8},
+    {kCsi, '~', 20, PcKey::F9},
+    {kCsi, '~', 21, PcKey::F10},
+    {kCsi, '~', 23, PcKey::F11},
+    {kCsi, '~', 24, PcKey::F12},
+    {kCsi, 'Z', 0, kTabCharacter, kShift},
+    // The Linux console's F1 to F5.
+    {kLinuxBracket, 'A', 0, PcKey::F1},
+    {kLinuxBracket, 'B', 0, PcKey::F2},
+    {kLinuxBracket, 'C', 0, PcKey::F3},
+    {kLinuxBracket, 'D', 0, PcKey::F4},
+    {kLinuxBracket, 'E', 0, PcKey::F5},
+    // The keypad in application mode.
+    {kSs3, 'M', 0, kEnterCharacter},
+    {kSs3, 'p', 0, '0'},
+    {kSs3, 'q', 0, '1'},
+    {kSs3, 'r', 0, '2'},
+    {kSs3, 's', 0, '3'},
+    {kSs3, 't', 0, '4'},
+    {kSs3, 'u', 0, '5'},
+    {kSs3, 'v', 0, '6'},
+    {kSs3, 'w', 0, '7'},
+    {kSs3, 'x', 0, '8'},
+    {kSs3, 'y', 0, '9'},
+    {kSs3, 'j', 0, '*'},
+    {kSs3, 'k', 0, '+'},
+    {kSs3, 'l', 0, ','},
+    {kSs3, 'm', 0, '-'},
+    {kSs3, 'n', 0, '.'},
+    {kSs3, 'o', 0, '/'},
+    {kSs3, 'X', 0, '='},
+    // kitty's keyboard protocol, "CSI code;modifiers u": the keys it numbers itself.
+    // Any other code is the code point of the key's character.
+    {kCsi, 'u', 9, kTabCharacter},
+    {kCsi, 'u', 13, kEnterCharacter},
+    {kCsi, 'u', 27, kEscapeCharacter},
+    {kCsi, 'u', 127, kBackspaceCharacter},
+    {kCsi, 'u', 57399, '0'},
+    {kCsi, 'u', 57400, '1'},
+    {kCsi, 'u', 57401, '2'},
+    {kCsi, 'u', 57402, '3'},
+    {kCsi, 'u', 57403, '4'},
+    {kCsi, 'u', 57404, '5'},
+    {kCsi, 'u', 57405, '6'},
+    {kCsi, 'u', 57406, '7'},
+    {kCsi, 'u', 57407, '8'},
+    {kCsi, 'u', 57408, '9'},
+    {kCsi, 'u', 57414, kEnterCharacter},
+    {kCsi, 'u', 57417, PcKey::Left},
+    {kCsi, 'u', 57418, PcKey::Right},
+    {kCsi, 'u', 57419, PcKey::Up},
+    {kCsi, 'u', 57420, PcKey::Down},
+    {kCsi, 'u', 57421, PcKey::PageUp},
+    {kCsi, 'u', 57422, PcKey::PageDown},
+    {kCsi, 'u', 57423, PcKey::Home},
+    {kCsi, 'u', 57424, PcKey::End},
+    {kCsi, 'u', 57425, PcKey::Insert},
+    {kCsi, 'u', 57426, PcKey::Delete},
 };
 
-Parameters ParseParameters(std::string_view text) {
-  Parameters parameters;
-  int value = 0;
+// rxvt marks some modifiers in the final byte rather than in a parameter: the
+// sequence means what the plain final byte means, with these modifiers.
+struct ModifierFinal {
+  std::uint8_t introducers;
+  char final;
+  char plain_final;
+  int modifiers;
+};
+// clang-format off
+constexpr ModifierFinal kModifierFinals[] = {
+    {kCsi, '^', '~', kCtrl},           // Ctrl+F1 is "CSI 11 ^"
+    {kCsi, '$', '~', kShift},          // Shift+Insert is "CSI 2 $"
+    {kCsi, '@', '~', kCtrl | kShift},  // Ctrl+Shift+F1 is "CSI 23 @"
+    {kCsi, 'a', 'A', kShift},          // Shift+Up is "CSI a"
+    {kCsi, 'b', 'B', kShift},
+    {kCsi, 'c', 'C', kShift},
+    {kCsi, 'd', 'D', kShift},
+    {kSs3, 'a', 'A', kCtrl},           // Ctrl+Up is "SS3 a"
+    {kSs3, 'b', 'B', kCtrl},
+    {kSs3, 'c', 'C', kCtrl},
+    {kSs3, 'd', 'D', kCtrl},
+};
+// clang-format on
+
+// The Linux console and rxvt send the codes of F11 to F20 for Shift+F1 to Shift+F10.
+constexpr KeySequence kShiftedFunctionKeys[] = {
+    {kCsi, '~', 23, PcKey::F1, kShift},   // F11's code
+    {kCsi, '~', 24, PcKey::F2, kShift},   // F12's code
+    {kCsi, '~', 25, PcKey::F3, kShift},   // F13's code
+    {kCsi, '~', 26, PcKey::F4, kShift},   // F14's code
+    {kCsi, '~', 28, PcKey::F5, kShift},   // F15's code
+    {kCsi, '~', 29, PcKey::F6, kShift},   // F16's code
+    {kCsi, '~', 31, PcKey::F7, kShift},   // F17's code
+    {kCsi, '~', 32, PcKey::F8, kShift},   // F18's code
+    {kCsi, '~', 33, PcKey::F9, kShift},   // F19's code
+    {kCsi, '~', 34, PcKey::F10, kShift},  // F20's code
+};
+
+// The Linux console with Debian's keymaps sends F13's code for Shift+F1.
+constexpr KeySequence kLinuxConsoleKeys[] = {
+    {kCsi, '~', 25, PcKey::F1, kShift},
+};
+
+// kitty reports a key's release too, as event 3; a release is no key press.
+constexpr int kKittyRelease = 3;
+
+// A complete escape sequence taken apart.
+struct Sequence {
+  std::uint8_t introducer = kCsi;
+  bool reply = false;          // private parameters or intermediate bytes: a report or reply, never a key
+  int number = 0;              // the first parameter
+  bool named_by_final = true;  // the parameters name no key: at most "1" and a modifier
+  int modifiers = 0;           // of the modifier parameter
+  int event = 1;               // kitty's press (1), repeat (2) or release (3)
+  char final = 0;
+};
+
+// Takes apart ESC, an introducer, parameters and intermediates, and a final byte.
+// An empty parameter is 0, and only the part before a ':' counts; the part after
+// a ':' in the second parameter is kitty's event.
+Sequence Parse(std::string_view bytes) {
+  Sequence sequence;
+  std::size_t start = 2;
+  if (bytes[1] == 'O') {
+    sequence.introducer = kSs3;
+  } else if (bytes.size() == 4 && bytes[2] == '[') {
+    sequence.introducer = kLinuxBracket;
+    start = 3;
+  }
+  sequence.final = bytes.back();
+  const std::string_view parameters = bytes.substr(start, bytes.size() - start - 1);
+
+  int values[2] = {0, 0};
+  int beyond = 0;  // the parameters after the second, which no key uses
+  int field = 0;
   int sub = 0;
   bool in_sub = false;
-  for (char c : text) {
+  for (const char c : parameters) {
     if (c >= '0' && c <= '9') {
-      int& target = in_sub ? sub : value;
+      int& target = in_sub ? sub : field < 2 ? values[field] : beyond;
       if (target < 1000000) target = target * 10 + (c - '0');
     } else if (c == ':') {
       in_sub = true;
       sub = 0;
     } else if (c == ';') {
-      if (in_sub && parameters.values.size() == 1) parameters.event = sub;
-      parameters.values.push_back(value);
-      value = 0;
+      if (in_sub && field == 1) sequence.event = sub;
+      ++field;
       in_sub = false;
+    } else {
+      sequence.reply = true;  // a private marker "<=>?" or an intermediate byte
     }
   }
-  if (in_sub && parameters.values.size() == 1) parameters.event = sub;
-  parameters.values.push_back(value);
-  return parameters;
+  if (in_sub && field == 1) sequence.event = sub;
+
+  sequence.number = values[0];
+  if (sequence.introducer == kSs3) {
+    // SS3 carries at most a modifier: "SS3 2 P", "SS3 1;2 P".
+    sequence.modifiers = ModifiersOf(field > 0 ? values[1] : values[0]);
+  } else {
+    sequence.modifiers = ModifiersOf(values[1]);
+    sequence.named_by_final = values[0] <= 1 && field <= 1;
+  }
+  return sequence;
 }
 
-std::optional<PcKey> CursorKey(char final) {
-  switch (final) {
-    case 'A': return PcKey::Up;
-    case 'B': return PcKey::Down;
-    case 'C': return PcKey::Right;
-    case 'D': return PcKey::Left;
-    case 'H': return PcKey::Home;
-    case 'F': return PcKey::End;
-    default: return std::nullopt;
+const KeySequence* Find(std::span<const KeySequence> table, const Sequence& sequence) {
+  for (const KeySequence& row : table) {
+    if (row.final == sequence.final && (row.introducers & sequence.introducer) != 0 &&
+        (row.number != 0 ? row.number == sequence.number : sequence.named_by_final)) {
+      return &row;
+    }
   }
+  return nullptr;
 }
 
-std::optional<PcKey> FunctionKey1To4(char final) {
-  switch (final) {
-    case 'P': return PcKey::F1;
-    case 'Q': return PcKey::F2;
-    case 'R': return PcKey::F3;
-    case 'S': return PcKey::F4;
-    default: return std::nullopt;
-  }
+// kitty's "CSI code u" for a key that no row names: the code point of its character.
+std::optional<Key> KittyCharacterKey(int code, int modifiers) {
+  if (code < 0x20 || code > 0x10FFFF) return std::nullopt;
+  const auto c =
+      code < 0x80 ? std::optional<std::uint8_t>(code) : UnicodeToCp437(static_cast<char32_t>(code));
+  return c ? KeyWith(*c, modifiers) : std::nullopt;
 }
 
-// The keys of "CSI n ~": the VT220 editing keys and function keys.
-std::optional<PcKey> TildeKey(int n) {
-  switch (n) {
-    case 1:
-    case 7: return PcKey::Home;
-    case 2: return PcKey::Insert;
-    case 3: return PcKey::Delete;
-    case 4:
-    case 8: return PcKey::End;
-    case 5: return PcKey::PageUp;
-    case 6: return PcKey::PageDown;
-    case 11: return PcKey::F1;
-    case 12: return PcKey::F2;
-    case 13: return PcKey::F3;
-    case 14: return PcKey::F4;
-    case 15: return PcKey::F5;
-    case 17: return PcKey::F6;
-    case 18: return PcKey::F7;
-    case 19: return PcKey::F8;
-    case 20: return PcKey::F9;
-    case 21: return PcKey::F10;
-    case 23: return PcKey::F11;
-    case 24: return PcKey::F12;
-    default: return std::nullopt;
+// The key of a complete sequence, with `held` (Alt, when an Escape came first) added
+// to the modifiers the sequence carries.
+std::optional<Key> KeyOfSequence(Sequence sequence, const KeyDecoderOptions& options, int held) {
+  if (sequence.reply || sequence.event == kKittyRelease) return std::nullopt;
+  for (const ModifierFinal& modifier : kModifierFinals) {
+    if ((modifier.introducers & sequence.introducer) != 0 && modifier.final == sequence.final) {
+      sequence.final = modifier.plain_final;
+      sequence.modifiers |= modifier.modifiers;
+      break;
+    }
   }
-}
+  const KeySequence* row = nullptr;
+  for (const std::span<const KeySequence> dialect : options.dialects) {
+    if ((row = Find(dialect, sequence)) != nullptr) break;
+  }
+  if (row == nullptr) row = Find(kCommonKeys, sequence);
 
-// The codes of F11 to F20, which the Linux console and rxvt send for Shift+F1
-// to Shift+F10; F10 + index is Shift+F1 + index.
-int ShiftedFunctionIndex(int n) {
-  static constexpr int kCodes[] = {23, 24, 25, 26, 28, 29, 31, 32, 33, 34};
-  for (int i = 0; i < 10; ++i) {
-    if (kCodes[i] == n) return i;
-  }
-  return -1;
-}
-
-// Keys of kitty's "CSI code u", with the keypad's own codes.
-std::optional<Key> KittyKey(int code, int modifiers) {
-  switch (code) {
-    case 13:
-    case 57414: return modifiers & kAlt ? ExtendedKey(kAltEnterScanCode) : CharacterKey(kEnterCharacter);
-    case 27: return modifiers & kAlt ? ExtendedKey(kAltEscapeScanCode) : CharacterKey(kEscapeCharacter);
-    case 9: return modifiers & kShift ? ExtendedKey(kShiftTabScanCode) : CharacterKey(kTabCharacter);
-    case 127:
-      return modifiers & kAlt ? ExtendedKey(kAltBackspaceScanCode) : CharacterKey(kBackspaceCharacter);
-    case 57417: return KeyOf(PcKey::Left, modifiers);
-    case 57418: return KeyOf(PcKey::Right, modifiers);
-    case 57419: return KeyOf(PcKey::Up, modifiers);
-    case 57420: return KeyOf(PcKey::Down, modifiers);
-    case 57421: return KeyOf(PcKey::PageUp, modifiers);
-    case 57422: return KeyOf(PcKey::PageDown, modifiers);
-    case 57423: return KeyOf(PcKey::Home, modifiers);
-    case 57424: return KeyOf(PcKey::End, modifiers);
-    case 57425: return KeyOf(PcKey::Insert, modifiers);
-    case 57426: return KeyOf(PcKey::Delete, modifiers);
-    default: break;
-  }
-  if (code >= 57399 && code <= 57408) return CharacterKey(static_cast<std::uint8_t>('0' + code - 57399));
-  if (code < 32 || code > 0x10FFFF) return std::nullopt;
-  if (modifiers & kAlt) return code < 128 ? AltCharacter(static_cast<std::uint8_t>(code)) : std::nullopt;
-  if (modifiers & kCtrl) {
-    if (code >= 'a' && code <= 'z') return CharacterKey(static_cast<std::uint8_t>(code - 'a' + 1));
-    if (code >= 'A' && code <= 'Z') return CharacterKey(static_cast<std::uint8_t>(code - 'A' + 1));
-    return std::nullopt;
-  }
-  if (const auto cp437 = UnicodeToCp437(static_cast<char32_t>(code))) return CharacterKey(*cp437);
+  const int modifiers = sequence.modifiers | held;
+  if (row != nullptr) return KeyWith(row->key, row->modifiers | modifiers);
+  if (sequence.introducer == kCsi && sequence.final == 'u')
+    return KittyCharacterKey(sequence.number, modifiers);
   return std::nullopt;
 }
 
@@ -142,8 +253,8 @@ std::optional<Key> KittyKey(int code, int modifiers) {
 
 KeyDecoderOptions KeyDecoderOptionsFor(std::string_view term) {
   KeyDecoderOptions options;
-  options.linux_console = term.starts_with("linux");
-  options.shifted_function_keys_as_f11_to_f20 = options.linux_console || term.starts_with("rxvt");
+  if (term.starts_with("linux")) options.dialects = {kLinuxConsoleKeys, kShiftedFunctionKeys};
+  if (term.starts_with("rxvt")) options.dialects = {kShiftedFunctionKeys};
   return options;
 }
 
@@ -171,6 +282,7 @@ void KeyDecoder::Timeout(std::vector<Key>& keys) {
   }
 }
 
+// Finds where a sequence ends; Finish finds what it means.
 void KeyDecoder::FeedByte(std::uint8_t byte, std::vector<Key>& keys) {
   if (pending_.empty()) {
     if (byte == kEsc || (byte >= 0xC2 && byte <= 0xF4)) {
@@ -210,18 +322,14 @@ void KeyDecoder::FeedByte(std::uint8_t byte, std::vector<Key>& keys) {
       }
       return;
     }
-    if (byte == '[' || byte == 'O') {
-      pending_ += static_cast<char>(byte);
-      return;
-    }
     pending_ += static_cast<char>(byte);
-    Finish(keys);  // ESC and one character
+    if (byte != '[' && byte != 'O') Finish(keys);  // ESC and one character
     return;
   }
 
   const bool is_csi = pending_[1] == '[';
   // The Linux console's F1 to F5, "ESC [ [ A" to "ESC [ [ E", are not well-formed
-  // control sequences and have a rule of their own.
+  // control sequences: the byte after "ESC [ [" ends them.
   if (is_csi && pending_.size() == 2 && byte == '[') {
     pending_ += static_cast<char>(byte);
     return;
@@ -247,7 +355,7 @@ void KeyDecoder::FeedByte(std::uint8_t byte, std::vector<Key>& keys) {
   }
   const bool parameter_or_intermediate = byte >= 0x20 && byte <= 0x3F;
   // rxvt ends its shifted keys with "$", which control sequences otherwise use as
-  // an intermediate byte; it counts as the end after plain digits.
+  // an intermediate byte; it counts as the end after plain parameters.
   const bool rxvt_dollar =
       byte == '$' && is_csi && pending_.size() > 3 && pending_.find_first_of("<=>?", 2) == std::string::npos;
   if (parameter_or_intermediate && !rxvt_dollar) return;
@@ -266,95 +374,12 @@ void KeyDecoder::Finish(std::vector<Key>& keys) {
       return;
     }
   }
-  const std::string_view sequence(pending_);
-  const char final = sequence.back();
-  std::optional<Key> key;
-
-  if (sequence.size() == 2) {
-    key = AltCharacter(static_cast<std::uint8_t>(final));  // Alt as an Escape prefix
-    Emit(keys, alt_ ? std::nullopt : key);
+  if (pending_.size() == 2) {
+    // Alt as an Escape prefix; an Escape before that too is no key.
+    Emit(keys, alt_ ? std::nullopt : AltCharacter(static_cast<std::uint8_t>(pending_[1])));
     return;
   }
-  if (sequence.size() == 4 && sequence[2] == '[') {
-    if (final >= 'A' && final <= 'E') key = KeyOf(static_cast<PcKey>(final - 'A'), 0);
-    Emit(keys, WithAlt(key, alt_));
-    return;
-  }
-
-  const bool is_csi = sequence[1] == '[';
-  std::string_view body = sequence.substr(2, sequence.size() - 3);
-  const bool private_marker =
-      !body.empty() && std::string_view("<=>?").find(body[0]) != std::string_view::npos;
-  const bool intermediates = body.find_first_of(" !\"#%&'()*+,-./") != std::string_view::npos;
-  if (private_marker || intermediates) {
-    Emit(keys, std::nullopt);  // reports and replies, never keys
-    return;
-  }
-  const Parameters parameters = ParseParameters(body);
-  const bool has_parameters = !body.empty();
-  if (parameters.event == 3) {
-    Emit(keys, std::nullopt);  // kitty reports a key's release too: no key press
-    return;
-  }
-
-  if (!is_csi) {
-    // SS3: cursor and function keys in application mode, the keypad, and some
-    // terminals' modified F1 to F4 ("SS3 2 P", "SS3 1;2 P").
-    const int modifiers = ModifiersOf(parameters.values.size() > 1 ? parameters.at(1) : parameters.at(0));
-    if (const auto named = FunctionKey1To4(final)) {
-      key = KeyOf(*named, modifiers);
-    } else if (const auto cursor = CursorKey(final)) {
-      key = KeyOf(*cursor, modifiers);
-    } else if (final >= 'a' && final <= 'd') {
-      key = KeyOf(final == 'a'   ? PcKey::Up
-                  : final == 'b' ? PcKey::Down
-                  : final == 'c' ? PcKey::Right
-                                 : PcKey::Left,
-                  kCtrl);
-    } else if (final == 'M') {
-      key = CharacterKey(kEnterCharacter);
-    } else if (final >= 'p' && final <= 'y') {
-      key = CharacterKey(static_cast<std::uint8_t>('0' + final - 'p'));
-    } else if (const auto at = std::string_view("jklmno").find(final); at != std::string_view::npos) {
-      key = CharacterKey(static_cast<std::uint8_t>("*+,-./"[at]));
-    } else if (final == 'X') {
-      key = CharacterKey('=');
-    }
-    Emit(keys, WithAlt(key, alt_));
-    return;
-  }
-
-  const int first = parameters.at(0);
-  const int modifiers = ModifiersOf(parameters.at(1));
-  if (const auto cursor = CursorKey(final); cursor && first <= 1 && parameters.values.size() <= 2) {
-    key = KeyOf(*cursor, modifiers);
-  } else if (const auto named = FunctionKey1To4(final);
-             named && first <= 1 && parameters.values.size() <= 2) {
-    // "CSI 1;m P" from xterm and its kin; kitty's bare "CSI P" for F1.
-    key = KeyOf(*named, modifiers);
-  } else if (final == '~' || final == '^' || final == '@' || final == '$') {
-    // rxvt marks Ctrl with "^", Shift with "$" and both with "@".
-    int extra = final == '^' ? kCtrl : final == '$' ? kShift : final == '@' ? kCtrl | kShift : 0;
-    const int index = ShiftedFunctionIndex(first);
-    if (options_.linux_console && first == 25) {
-      key = KeyOf(PcKey::F1, kShift | extra | modifiers);
-    } else if (options_.shifted_function_keys_as_f11_to_f20 && index >= 0) {
-      key = KeyOf(static_cast<PcKey>(index), kShift | extra | modifiers);
-    } else if (const auto tilde = TildeKey(first)) {
-      key = KeyOf(*tilde, extra | modifiers);
-    }
-  } else if (final >= 'a' && final <= 'd' && !has_parameters) {
-    key = KeyOf(final == 'a'   ? PcKey::Up
-                : final == 'b' ? PcKey::Down
-                : final == 'c' ? PcKey::Right
-                               : PcKey::Left,
-                kShift);
-  } else if (final == 'Z' && !has_parameters) {
-    key = ExtendedKey(kShiftTabScanCode);
-  } else if (final == 'u') {
-    key = KittyKey(first, modifiers);
-  }
-  Emit(keys, WithAlt(key, alt_));
+  Emit(keys, KeyOfSequence(Parse(pending_), options_, alt_ ? kAlt : 0));
 }
 
 }  // namespace platform

@@ -1,33 +1,52 @@
 // Turns the bytes a terminal sends into the keys of a PC keyboard: ordinary
 // characters, and extended keys as scan codes. Escape sequences are read to their
-// end and either understood or dropped whole, so no byte of an unknown sequence
-// ever arrives as a key.
+// end, taken apart, and looked up in constant tables of what terminals send;
+// a sequence that no row names is dropped whole, so no byte of it ever arrives
+// as a key.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/faces/key.hpp"
+#include "platform/pc/pc_keys.hpp"
 
 namespace platform {
 
 /// How long a lone Escape may wait for the rest of a sequence, in milliseconds.
 inline constexpr int kEscapeTimeoutMs = 50;
 
+/// How an escape sequence begins, as bits so that a row can name several: CSI is
+/// ESC "[", SS3 is ESC "O"; the Linux console's F1 to F5 are ESC "[[" and one letter.
+inline constexpr std::uint8_t kCsi = 1;
+inline constexpr std::uint8_t kSs3 = 2;
+inline constexpr std::uint8_t kLinuxBracket = 4;
+
+/// One sequence a terminal sends for a key. The parameters of an xterm-style
+/// sequence add their modifiers to the row's ("CSI 21;5 ~" is Ctrl+F10).
+struct KeySequence {
+  std::uint8_t introducers;  ///< kCsi, kSs3, kLinuxBracket or several of them
+  char final;                ///< the sequence's last byte
+  /// The first parameter, which names the key ("CSI 21 ~"); 0 when the final byte
+  /// names it, and the first parameter is then absent or 1 ("CSI 1;5 P").
+  int number;
+  PlainKey key;       ///< the key, before modifiers
+  int modifiers = 0;  ///< what the sequence stands for whatever its parameters say
+};
+
 struct KeyDecoderOptions {
-  /// The terminal sends the codes of F11 to F20 for Shift+F1 to Shift+F10, as the
-  /// Linux console and rxvt do.
-  bool shifted_function_keys_as_f11_to_f20 = false;
-  /// The terminal is the Linux console, whose Debian keymaps send F13 for Shift+F1.
-  bool linux_console = false;
-  /// Sequences from the terminal's terminfo entry, tried before the generic rules.
+  /// The terminal's own tables, for sequences whose meaning differs between
+  /// terminals; tried in order before the table every terminal shares.
+  std::vector<std::span<const KeySequence>> dialects;
+  /// Sequences from the terminal's terminfo entry, tried before the tables.
   std::vector<std::pair<std::string, Key>> terminfo_keys;
 };
 
-/// Chooses the options for a terminal type ($TERM); `terminfo_keys` stays empty.
+/// Chooses the dialects for a terminal type ($TERM); `terminfo_keys` stays empty.
 KeyDecoderOptions KeyDecoderOptionsFor(std::string_view term);
 
 class KeyDecoder {
