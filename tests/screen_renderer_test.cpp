@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "program_harness.hpp"
 #include "screen/paint_bar.hpp"
 
@@ -20,6 +24,7 @@ TerminalStrings Xterm(int colours = 16, bool utf8 = true) {
   strings.background = [](int c) { return "\x1b[" + std::to_string(40 + c) + "m"; };
   strings.reset = "\x1b[0m";
   strings.bold = "\x1b[1m";
+  strings.reverse = "\x1b[7m";
   strings.clear = "\x1b[H\x1b[2J";
   strings.colours = colours;
   strings.utf8 = utf8;
@@ -66,6 +71,73 @@ TEST(ScreenRendererTest, EightColoursShowTheBrightHalfBold) {
   const std::string bytes = renderer.Render(screen.frame());
   EXPECT_NE(bytes.find("\x1b[1;1H\x1b[1m\x1b[37m\x1b[44mA\x1b[0m\x1b[37m\x1b[44mB"), std::string::npos)
       << bytes;
+}
+
+// Where each row of a monochrome rendering is in reverse video: '#' for a
+// reversed cell, '.' for a plain one, rows with no reversed cell left out.
+std::vector<std::string> ReversedCells(const screen::ScreenBuffer& screen) {
+  ScreenRenderer renderer(Xterm(0));
+  screen::ScreenBuffer plain;
+  renderer.Render(plain.frame());
+  std::vector<std::string> rows;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string cells;
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      // The cell alone on a plain screen: reverse video is switched on for it or not.
+      const int offset = CellOffset(row, column);
+      const auto memory = plain.WritableMemory();
+      const std::uint8_t was[2] = {memory[offset], memory[offset + 1]};
+      memory[offset] = screen.memory()[offset];
+      memory[offset + 1] = screen.memory()[offset + 1];
+      cells += renderer.Render(plain.frame()).find("\x1b[7m") != std::string::npos ? '#' : '.';
+      memory[offset] = was[0];
+      memory[offset + 1] = was[1];
+      renderer.Render(plain.frame());
+    }
+    if (cells.find('#') != std::string::npos) rows.push_back(std::to_string(row) + ":" + cells);
+  }
+  return rows;
+}
+
+TEST(ScreenRendererTest, WithoutColoursOnlyTheBarIsInReverseVideo) {
+  screen::ScreenBuffer screen = MainScreen();
+  const std::string bar = "3:.." + std::string(22, '#') + std::string(56, '.');
+  EXPECT_EQ(ReversedCells(screen), std::vector<std::string>{bar})
+      << "not the title, the backdrop, the box, its shadows nor the status line";
+
+  ScreenRenderer renderer(Xterm(0));
+  renderer.Render(screen.frame());
+  screen::PaintBar(screen, 22, 3, 3, 3, 15);
+  screen::PaintBar(screen, 22, 4, 3, 0, 10);
+  EXPECT_EQ(renderer.Render(screen.frame()),
+            "\x1b[3;3H   Sopwith            \x1b[4;3H\x1b[7m   Sailplane          \x1b[11;1H")
+      << "a bar move in monochrome: the old row plain, the new one reversed";
+}
+
+TEST(ScreenRendererTest, WithoutColoursTheOtherMenusBarsStandOutAndTheFarewellIsPlain) {
+  screen::ScreenBuffer screen;
+  screen.Clear();
+  for (const auto& [attribute, reversed] : std::initializer_list<std::pair<std::uint8_t, bool>>{
+           {0x0A, true},   // the aircraft and colour menus' bar, light green on black
+           {0x09, true},   // the part menu's bar, light blue on black
+           {0x0F, false},  // the farewell line, white on black
+           {0x07, false},  // a cleared screen
+           {0x08, false},  // a side shadow
+           {0x70, false},  // a bottom shadow
+           {0x1E, false},  // the part menu's box
+           {0x5F, false},  // the colour menu's box
+           {0x4F, false},  // the failed-job notice
+       }) {
+    screen::PaintBar(screen, 1, 1, 1, attribute >> 4, attribute & 0x0F);
+    EXPECT_EQ(ReversedCells(screen).size(), reversed ? 1u : 0u) << std::hex << int{attribute};
+  }
+
+  ScreenRenderer renderer(Xterm(0));
+  screen.SetColours(15, 0);
+  screen.Clear();
+  screen.WriteLine("Thanx for using Tintbay by Ostrowvelde");
+  EXPECT_EQ(renderer.RenderFinal(screen.frame()),
+            "\x1b[0m\x1b[H\x1b[2J\x1b[1;1HThanx for using Tintbay by Ostrowvelde\x1b[0m\x1b[2;1H");
 }
 
 TEST(ScreenRendererTest, GlyphsInUtf8OrAsAsciiStandIns) {

@@ -60,9 +60,11 @@ int main(int argc, char** argv) {
   platform::PosixFileSystem files;
   platform::PosixCommandInterpreter interpreter;
   std::optional<platform::PlatformFailure> failure;
+  std::string assumption;  // of the terminal type, told once the terminal is restored
   int status = 0;
   try {
     platform::Terminal terminal(STDIN_FILENO, STDOUT_FILENO, std::getenv("TERM"));
+    assumption = terminal.assumption();
     app::Machine machine(terminal, terminal, interpreter, files);
     machine.installed_patcher = entry::InstalledPatcher();
     try {
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
     return Fail(error.what(), "", 1);
   }
   // The terminal is restored by now, so the report stands on a sane screen.
+  if (!assumption.empty()) Fail(assumption, "", 0);
   if (failure)
     return Fail(std::string(platform::FailureWords(failure->failure())),
                 failure->subject() + (failure->detail().empty() ? "" : ": " + failure->detail()), 1);

@@ -191,19 +191,22 @@ CommandOutcome Start(const ParsedCommandLine& parsed) {
   error_write.Close();
 
   // Keep the tail of the program's standard error; read it to the end so the
-  // program never blocks on a full pipe.
+  // program never blocks on a full pipe. Ctrl+Z stops the program with its child,
+  // both in the terminal's foreground group, and both go on together.
   std::string errors;
   char buffer[4096];
   for (;;) {
     const ssize_t got = ::read(error_read.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EINTR) {
+      StopIfRequested();
+      continue;
+    }
     if (got <= 0) break;
     errors.append(buffer, static_cast<std::size_t>(got));
     if (errors.size() > 8192) errors.erase(0, errors.size() - 4096);
   }
   int wait_status = 0;
-  while (::waitpid(child, &wait_status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(child, &wait_status, 0) < 0 && errno == EINTR) StopIfRequested();
   ThrowIfTerminationRequested();
 
   if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) return {};

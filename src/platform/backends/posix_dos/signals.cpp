@@ -15,15 +15,23 @@ namespace {
 // A signal handler can reach nothing but these.
 volatile std::sig_atomic_t g_termination_signal = 0;
 volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_stop_requested = 0;
+volatile std::sig_atomic_t g_continued = 0;
 int g_wake_pipe[2] = {-1, -1};
+StopHandler* g_stop_handler = nullptr;
 
-constexpr std::array<int, 5> kWatched = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGWINCH};
+constexpr std::array<int, 7> kWatched = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
 std::array<struct sigaction, kWatched.size()> g_previous{};
+std::array<bool, kWatched.size()> g_installed{};
 
 void OnSignal(int signal_number) {
   const int saved_errno = errno;
   if (signal_number == SIGWINCH) {
     g_resized = 1;
+  } else if (signal_number == SIGTSTP) {
+    g_stop_requested = 1;
+  } else if (signal_number == SIGCONT) {
+    g_continued = 1;
   } else if (g_termination_signal == 0) {
     g_termination_signal = signal_number;
   }
@@ -32,23 +40,40 @@ void OnSignal(int signal_number) {
   errno = saved_errno;
 }
 
+struct sigaction HandlerAction() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a wait for a key or a child is woken
+  return action;
+}
+
 }  // namespace
 
-SignalWatch::SignalWatch() {
+SignalWatch::SignalWatch(StopHandler* on_stop) {
   if (::pipe(g_wake_pipe) != 0) throw std::runtime_error("cannot create the signal pipe");
   for (int fd : g_wake_pipe) {
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     ::fcntl(fd, F_SETFL, O_NONBLOCK);
   }
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a wait for a key or a child is woken
-  for (std::size_t i = 0; i < kWatched.size(); ++i) sigaction(kWatched[i], &action, &g_previous[i]);
+  g_stop_handler = on_stop;
+  g_stop_requested = 0;
+  g_continued = 0;
+  const struct sigaction action = HandlerAction();
+  for (std::size_t i = 0; i < kWatched.size(); ++i) {
+    sigaction(kWatched[i], nullptr, &g_previous[i]);
+    if (kWatched[i] == SIGTSTP && (on_stop == nullptr || g_previous[i].sa_handler == SIG_IGN)) continue;
+    sigaction(kWatched[i], &action, nullptr);
+    g_installed[i] = true;
+  }
 }
 
 SignalWatch::~SignalWatch() {
-  for (std::size_t i = 0; i < kWatched.size(); ++i) sigaction(kWatched[i], &g_previous[i], nullptr);
+  for (std::size_t i = 0; i < kWatched.size(); ++i) {
+    if (g_installed[i]) sigaction(kWatched[i], &g_previous[i], nullptr);
+    g_installed[i] = false;
+  }
+  g_stop_handler = nullptr;
   for (int& fd : g_wake_pipe) {
     ::close(fd);
     fd = -1;
@@ -68,6 +93,28 @@ bool SignalWatch::TakeResize() {
 
 void ThrowIfTerminationRequested() {
   if (g_termination_signal != 0) throw TerminationRequest{g_termination_signal};
+}
+
+void StopIfRequested() {
+  if (g_stop_requested != 0) {
+    g_stop_requested = 0;
+    if (g_stop_handler != nullptr) g_stop_handler->BeforeStop();
+    // The stop itself is the default action of the same signal, so that the shell
+    // sees the program stopped by Ctrl+Z; the program carries on here when continued.
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    struct sigaction ours {};
+    sigaction(SIGTSTP, &default_action, &ours);
+    ::raise(SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+    // An orphaned process group is not stopped: the terminal is taken over again all the same.
+    g_continued = 1;
+  }
+  if (g_continued != 0) {
+    g_continued = 0;
+    if (g_stop_handler != nullptr) g_stop_handler->AfterContinue();
+  }
 }
 
 }  // namespace platform

@@ -1,15 +1,31 @@
-// The signals that end the program or resize its terminal. Their handlers only
-// record the signal and wake the program's wait; the program acts on them itself.
+// The signals that end the program, resize its terminal, or stop and continue it
+// (Ctrl+Z, then fg). Their handlers only record the signal and wake the program's
+// wait; the program acts on them itself, in its waits.
 #pragma once
 
 #include "platform/faces/termination.hpp"
 
 namespace platform {
 
-/// Installs the handlers for its lifetime; one at a time.
+/// What must be undone before the program stops, and done again when it goes on.
+class StopHandler {
+ public:
+  /// Gives the terminal back to the shell as it was.
+  virtual void BeforeStop() = 0;
+  /// Takes the terminal over again and shows the whole screen; also after a stop
+  /// that the program did not see coming (SIGSTOP).
+  virtual void AfterContinue() = 0;
+
+ protected:
+  ~StopHandler() = default;
+};
+
+/// Installs the handlers for its lifetime; one at a time. A stop request (SIGTSTP)
+/// is watched only when it was not ignored at start, as under a shell without job
+/// control, where nothing could continue the program.
 class SignalWatch {
  public:
-  SignalWatch();
+  explicit SignalWatch(StopHandler* on_stop = nullptr);
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
@@ -22,5 +38,9 @@ class SignalWatch {
 
 /// Throws TerminationRequest when a terminating signal has arrived.
 void ThrowIfTerminationRequested();
+
+/// When a stop was requested: BeforeStop, the stop itself, and AfterContinue once the
+/// program is continued; after a continue alone, AfterContinue. Otherwise nothing.
+void StopIfRequested();
 
 }  // namespace platform

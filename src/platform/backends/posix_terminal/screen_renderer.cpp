@@ -21,6 +21,17 @@ char AsciiOf(std::uint8_t code) {
   return ' ';
 }
 
+// Without colours only the menu bars stand out, in reverse video: they are the
+// only cells drawn in a colour on black. Every box has a coloured background, and
+// what is grey, white or black on black (a cleared screen, the farewell line, the
+// side shadows) stays plain. The PC's monochrome adapter would go by other bits:
+// it reverses black on light grey, which here are the bottom shadows, and shows
+// the bars merely bright, so the bar would be lost among the boxes.
+bool StandsOut(std::uint8_t attribute) {
+  const int foreground = attribute & 0x07;
+  return (attribute & 0x70) == 0 && foreground != 0 && foreground != 7;
+}
+
 }  // namespace
 
 ScreenRenderer::ScreenRenderer(TerminalStrings strings) : strings_(std::move(strings)) {
@@ -35,7 +46,12 @@ ScreenRenderer::ScreenRenderer(TerminalStrings strings) : strings_(std::move(str
 }
 
 void ScreenRenderer::SetAttribute(std::string& out, std::uint8_t attribute) {
-  if (strings_.colours < 8) return;
+  if (strings_.colours < 8) {
+    const bool reversed = StandsOut(attribute);
+    if (reversed != reversed_) out += reversed ? strings_.reverse : strings_.reset;
+    reversed_ = reversed;
+    return;
+  }
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
   int ansi_foreground = kAnsiOf[foreground & 7] + (foreground & 8);
@@ -85,7 +101,7 @@ std::string ScreenRenderer::Render(const Frame& frame) {
     out += strings_.reset;
     out += strings_.clear;
     foreground_ = background_ = -1;
-    bold_ = false;
+    bold_ = reversed_ = false;
     cursor_row_ = cursor_column_ = -1;
   }
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -114,7 +130,7 @@ std::string ScreenRenderer::Render(const Frame& frame) {
 std::string ScreenRenderer::RenderFinal(const Frame& frame) {
   std::string out = strings_.reset + strings_.clear;
   foreground_ = background_ = -1;
-  bold_ = false;
+  bold_ = reversed_ = false;
   cursor_row_ = cursor_column_ = -1;
   for (int row = 1; row <= kScreenRows; ++row) {
     int last = 0;

@@ -18,9 +18,10 @@ struct TerminalStrings {
   std::function<std::string(int colour)> background;
   std::string reset;  ///< all attributes off
   std::string bold;
-  std::string clear;  ///< clear the whole terminal
-  int colours = 0;    ///< 16 or more: bright colours of their own; 8: bright as bold; less: none
-  bool utf8 = true;   ///< glyphs in UTF-8; otherwise ASCII stand-ins
+  std::string reverse;  ///< reverse video (or standout): the menu bars where there are no colours
+  std::string clear;    ///< clear the whole terminal
+  int colours = 0;      ///< 16 or more: bright colours of their own; 8: bright as bold; less: none
+  bool utf8 = true;     ///< glyphs in UTF-8; otherwise ASCII stand-ins
 };
 
 class ScreenRenderer {
@@ -64,6 +65,7 @@ class ScreenRenderer {
   int foreground_ = -1;
   int background_ = -1;
   bool bold_ = false;
+  bool reversed_ = false;
   int cursor_row_ = -1;
   int cursor_column_ = -1;
 };

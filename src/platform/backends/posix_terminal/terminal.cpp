@@ -46,6 +46,24 @@ std::optional<WindowSize> WindowSizeOf(int fd) {
   return WindowSize{size.ws_row, size.ws_col};
 }
 
+// Keys one by one and unechoed; Ctrl+C still interrupts, and the program cleans up
+// after it as after F10; Ctrl+Z still stops it.
+termios ProgramModes(const termios& shell) {
+  termios modes = shell;
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+// A program continued in the background is stopped again here (SIGTTOU) until it
+// is brought to the foreground; the continue signal then interrupts the call.
+void SetModes(int fd, int when, const termios& modes) {
+  while (::tcsetattr(fd, when, &modes) != 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 Terminal::Terminal(int input, int output, const char* term)
@@ -57,22 +75,19 @@ Terminal::Terminal(int input, int output, const char* term)
         KeyDecoderOptions options = KeyDecoderOptionsFor(term != nullptr ? term : "");
         options.terminfo_keys = description_.keys;
         return options;
-      }()) {
+      }()),
+      signals_(this) {
   if (!::isatty(input) || !::isatty(output)) throw TerminalError("not a terminal");
   if (const auto size = WindowSizeOf(output); size && !size->HoldsTheScreen()) {
     throw TerminalError("terminal too small (needs 80x25, this one is " + size->Text() + ")");
   }
+  if (!description_.moves_cursor) {
+    throw TerminalError("terminal cannot move its cursor (TERM=" + std::string(term) + ")");
+  }
   if (::tcgetattr(input, &saved_) != 0)
     throw TerminalError(std::string("cannot set up the terminal: ") + std::strerror(errno));
-
-  // Keys one by one and unechoed; Ctrl+C still interrupts, and the program
-  // cleans up after it as after F10.
-  termios modes = saved_;
-  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
-  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
-  ::tcsetattr(input, TCSADRAIN, &modes);  // keys typed ahead are kept
+  program_modes_ = ProgramModes(saved_);
+  SetModes(input, TCSADRAIN, program_modes_);  // keys typed ahead are kept
 
   const std::string reset =
       description_.strings.reset + description_.visible_cursor + description_.autowrap_on + "\r\n";
@@ -90,7 +105,7 @@ Terminal::~Terminal() {
   const Frame last{last_cells_, last_cursor_row_, last_cursor_column_};
   Write(renderer_.RenderFinal(last) + description_.autowrap_on + description_.keypad_off +
         description_.visible_cursor);
-  ::tcsetattr(input_, TCSAFLUSH, &saved_);  // keys left unread do not go on to the shell
+  SetModes(input_, TCSAFLUSH, saved_);  // keys left unread do not go on to the shell
   for (int signal_number : kCrashSignals) std::signal(signal_number, SIG_DFL);
   g_crash_fd = -1;
 }
@@ -149,16 +164,16 @@ std::optional<Key> Terminal::ReadKey() {
     intercepted_ = false;
     return std::nullopt;
   }
-  if (keys_.empty()) return std::nullopt;
+  if (!KeyWaiting()) return std::nullopt;
   const Key key = keys_.front();
   keys_.pop_front();
   return key;
 }
 
 void Terminal::WaitForInput() {
-  if (hung_up_) throw TerminationRequest{SIGHUP};
-  if (!keys_.empty() || intercepted_) return;
   for (;;) {
+    if (hung_up_) throw TerminationRequest{SIGHUP};
+    if (KeyWaiting() || intercepted_) return;
     pollfd ready[2] = {{input_, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
     const int timeout = decoder_.Pending() ? kEscapeTimeoutMs : -1;
     const int result = ::poll(ready, 2, timeout);
@@ -167,12 +182,15 @@ void Terminal::WaitForInput() {
       std::vector<Key> keys;
       decoder_.Timeout(keys);
       Accept(keys);
-      return;
+      continue;
     }
     const bool resized = signals_.TakeResize();
     ThrowIfTerminationRequested();
-    if (resized) HandleResize();
-    if (result > 0 && (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) return;
+    StopIfRequested();
+    ThrowIfTerminationRequested();  // asked while the program was stopped
+    if (resized) ShowAll();
+    // Taken in here, so that keys held back under the notice meet the interception now.
+    if (result > 0 && (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) TakeInput();
   }
 }
 
@@ -182,10 +200,10 @@ void Terminal::SetIntercepting(bool on) {
   intercepting_ = on;
 }
 
-void Terminal::HandleResize() {
+// Sends the whole screen again, or the notice while the terminal is too small for it.
+void Terminal::ShowAll() {
   const auto size = WindowSizeOf(output_);
-  if (!size) return;
-  too_small_ = !size->HoldsTheScreen();
+  too_small_ = size && !size->HoldsTheScreen();
   renderer_.Invalidate();
   if (too_small_) {
     Write(description_.strings.reset + description_.strings.clear + "Tintbay needs 80x25 (now " +
@@ -193,6 +211,23 @@ void Terminal::HandleResize() {
   } else {
     Show(Frame{last_cells_, last_cursor_row_, last_cursor_column_});
   }
+}
+
+void Terminal::BeforeStop() {
+  // The picture stays; the shell's lines come below it, in plain colours, with the
+  // modes, autowrap and cursor as the shell had them.
+  std::string bytes = description_.strings.reset;
+  if (!too_small_) bytes += description_.strings.move(kScreenRows, 1);
+  Write(bytes + "\r\n" + description_.autowrap_on + description_.keypad_off + description_.visible_cursor);
+  SetModes(input_, TCSADRAIN, saved_);
+}
+
+// The modes to leave at the end stay those found at start: read again here, they
+// could be those of the shell's line editor, which sets its own while it prompts.
+void Terminal::AfterContinue() {
+  SetModes(input_, TCSADRAIN, program_modes_);
+  Write(description_.autowrap_off);
+  ShowAll();
 }
 
 }  // namespace platform

@@ -26,9 +26,15 @@ class TerminalError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class Terminal final : public Display, public Keyboard {
+/// While the terminal is smaller than the screen, a notice asks to enlarge it and
+/// the keys for the menus are held back, to be read once the screen is shown again;
+/// F1 and F10 are intercepted as always. Ctrl+Z gives the terminal back to the shell
+/// before the program stops, and the program takes it over again when continued.
+class Terminal final : public Display, public Keyboard, private StopHandler {
  public:
   /// Takes over the terminal on `input` and `output`; `term` is its type ($TERM).
+  /// Refuses (TerminalError) what is not a terminal, one smaller than the screen and
+  /// one that cannot move its cursor.
   Terminal(int input, int output, const char* term);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
@@ -39,11 +45,18 @@ class Terminal final : public Display, public Keyboard {
   void WaitForInput() override;
   void SetIntercepting(bool on) override;
 
+  /// What was assumed of an unset or unknown terminal type, to be told after the end;
+  /// empty when the type is known.
+  const std::string& assumption() const { return description_.assumption; }
+
  private:
   void TakeInput();
   void Accept(const std::vector<Key>& keys);
-  void HandleResize();
+  bool KeyWaiting() const { return !keys_.empty() && !too_small_; }
+  void ShowAll();
   void Write(const std::string& bytes);
+  void BeforeStop() override;
+  void AfterContinue() override;
 
   int input_;
   int output_;
@@ -55,6 +68,7 @@ class Terminal final : public Display, public Keyboard {
   std::array<std::uint8_t, kScreenBytes> last_cells_{};
   int last_cursor_row_ = 1;
   int last_cursor_column_ = 1;
+  termios program_modes_{};
   bool too_small_ = false;
   std::deque<Key> keys_;
   bool intercepted_ = false;

@@ -10,12 +10,15 @@ namespace platform {
 
 namespace {
 
+// A string capability without its padding; empty when the terminal lacks it.
+// Padding is taken out before the parameters go in: a parameter's digits never
+// form a "$<".
 std::string StringCapability(const char* name) {
   const char* value = tigetstr(name);
   // terminfo answers (char*)-1 for a name that is not a string capability.
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
+  return WithoutPadding(value);
 }
 
 TerminalStrings AnsiStrings() {
@@ -36,6 +39,29 @@ TerminalStrings AnsiStrings() {
 
 }  // namespace
 
+std::string WithoutPadding(std::string_view capability) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < capability.size()) {
+    if (capability.substr(at, 2) == "$<") {
+      // A delay: a number, with "." for tenths, then "*" or "/" or both, then ">".
+      std::size_t end = at + 2;
+      bool digits = false;
+      while (end < capability.size() &&
+             std::string_view("0123456789.*/").find(capability[end]) != std::string_view::npos) {
+        digits = digits || (capability[end] >= '0' && capability[end] <= '9');
+        ++end;
+      }
+      if (digits && end < capability.size() && capability[end] == '>') {
+        at = end + 1;
+        continue;
+      }
+    }
+    out += capability[at++];
+  }
+  return out;
+}
+
 bool LocaleIsUtf8() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(name);
@@ -50,9 +76,13 @@ bool LocaleIsUtf8() {
 TerminalDescription DescribeTerminal(const char* term, int fd) {
   TerminalDescription description;
   int error = 0;
-  if (term == nullptr || setupterm(term, fd, &error) != 0) {
+  const bool unset = term == nullptr || *term == '\0';
+  if (unset || setupterm(term, fd, &error) != 0) {
     description.strings = AnsiStrings();
     description.strings.utf8 = LocaleIsUtf8();
+    description.assumption =
+        unset ? "TERM not set; assumed an ANSI terminal"
+              : "terminal type \"" + std::string(term) + "\" not in terminfo; assumed an ANSI terminal";
     return description;
   }
 
@@ -67,8 +97,10 @@ TerminalDescription DescribeTerminal(const char* term, int fd) {
   strings.bold = StringCapability("bold");
   strings.clear = StringCapability("clear");
   strings.colours = setaf.empty() || setab.empty() ? 0 : tigetnum("colors");
+  strings.reverse = StringCapability("rev");
+  if (strings.reverse.empty()) strings.reverse = StringCapability("smso");
   strings.utf8 = LocaleIsUtf8();
-  if (cup.empty()) strings = AnsiStrings();
+  description.moves_cursor = !cup.empty();
 
   description.autowrap_off = StringCapability("rmam");
   description.autowrap_on = StringCapability("smam");

@@ -18,11 +18,17 @@ struct TerminalDescription {
   std::string autowrap_on;
   std::string keypad_off;
   std::string visible_cursor;
+  bool moves_cursor = true;  ///< false for a terminal without cursor addressing (dumb)
+  std::string assumption;    ///< what was assumed of an unset or unknown type; empty when known
 };
 
 /// The description of terminal type `term` for the terminal on `fd`; a plain
-/// ANSI terminal's when the database has no entry for it.
+/// ANSI terminal's, with `assumption` saying so, when `term` is unset or unknown.
 TerminalDescription DescribeTerminal(const char* term, int fd);
+
+/// `capability` without its padding: the delays `$<n>`, `$<n*>`, `$<n/>`, which
+/// only terminals slower than any in use today needed.
+std::string WithoutPadding(std::string_view capability);
 
 /// True when the locale of the environment writes UTF-8 (or names no character set).
 bool LocaleIsUtf8();
