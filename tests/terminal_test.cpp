@@ -52,6 +52,10 @@ class TerminalTest : public ::testing::Test {
     screen_.Write("Tintbay. Version 1.01");
   }
   void TearDown() override {
+    for (const pid_t child : children_) {  // left by a failed test: never a stopped process behind
+      ::kill(-child, SIGKILL);
+      ::waitpid(child, nullptr, 0);
+    }
     if (master_ >= 0) ::close(master_);
     ::close(slave_);
   }
@@ -125,17 +129,21 @@ class TerminalTest : public ::testing::Test {
       }
       ::_exit(status);
     }
+    children_.push_back(child);
     return child;
   }
 
-  static int ExitStatus(pid_t child) {
+  int ExitStatus(pid_t child) {
     int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    const pid_t ended = ::waitpid(child, &status, 0);
+    std::erase(children_, child);
+    if (ended != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
   }
 
   int master_ = -1;
   int slave_ = -1;
+  std::vector<pid_t> children_;
   std::string output_;
   screen::ScreenBuffer screen_;
 };

@@ -84,7 +84,7 @@ TEST_F(TerminfoTest, UnsetAndUnknownTypesAreTakenForAnsiAndSaySo) {
   const TerminalDescription unknown = DescribeTerminal("tintbay-no-such-terminal", STDOUT_FILENO);
   EXPECT_EQ(unknown.strings.move(3, 4), "\x1b[3;4H");
   EXPECT_EQ(unknown.assumption,
-            "terminal type \"tintbay-no-such-terminal\" not in terminfo; assumed an ANSI terminal");
+            "unknown terminal type \"tintbay-no-such-terminal\"; assumed an ANSI terminal");
   EXPECT_EQ(DescribeTerminal(nullptr, STDOUT_FILENO).assumption, "TERM not set; assumed an ANSI terminal");
   EXPECT_EQ(DescribeTerminal("", STDOUT_FILENO).assumption, "TERM not set; assumed an ANSI terminal");
   const TerminalDescription known = DescribeTerminal("tintbay-padded", STDOUT_FILENO);

@@ -245,5 +245,117 @@ class JobTest(Session):
         self.assertTrue(all(t.text(row).strip() == "" for row in range(1, 26)))
 
 
+class TerminalsTest(Session):
+    """Terminals other than a healthy xterm-like one: no colours, padding, no cursor
+    addressing, an unknown type, a window shrunk under the program, and job control."""
+
+    def reversed_cells(self):
+        return [(row + 1, column + 1) for row, cells in enumerate(self.terminal.screen())
+                for column, cell in enumerate(cells) if cell.reverse]
+
+    def wait_for_main_glyphs(self):
+        t = self.terminal
+        t.wait_for(lambda: [t.text(row) for row in range(1, 26)] == MAIN_GLYPHS, what="the main screen's glyphs")
+
+    def test_without_colours_the_bar_alone_is_in_reverse_video(self):
+        for term in ["vt220", "vt100", "xterm-mono"]:
+            with self.subTest(term):
+                t = self.start(term=term)
+                self.wait_for_main_glyphs()
+                t.wait_for(lambda: self.reversed_cells() == [(3, column) for column in range(3, 25)],
+                           what="the bar on item 1 in reverse video, and nothing else")
+                t.keys("Down")
+                t.wait_for(lambda: self.reversed_cells() == [(4, column) for column in range(3, 25)],
+                           what="the bar on item 2")
+                t.keys("F10")
+                self.assertEqual(t.wait_for_exit(), 0)
+                self.assertEqual(t.text(1).rstrip(), "Thanx for using Tintbay by Ostrowvelde")
+                self.assertEqual(self.reversed_cells(), [], "the farewell line is plain")
+
+    def test_padding_of_slow_terminals_never_shows(self):
+        for term in ["vt100", "vt102"]:
+            with self.subTest(term):
+                t = self.start(term=term)
+                self.wait_for_main_glyphs()
+                t.keys("Enter")
+                self.wait_for_part_menu()
+                self.assertNotIn("$<", "".join(t.text(row) for row in range(1, 26)))
+
+    def test_a_terminal_that_cannot_move_its_cursor_is_refused(self):
+        t = self.start(command="sh -c '%s; echo status $?'" % TINTBAY, term="dumb")
+        t.wait_for_text(2, "status 1")
+        self.assertEqual(t.text(1).rstrip(), "tintbay: terminal cannot move its cursor (TERM=dumb)")
+        self.assertEqual(self.files(), sorted(self.fresh) + ["tintbay.ovl"], "nothing copied")
+
+    def test_an_unset_or_unknown_type_is_taken_for_ansi_and_told_after_the_end(self):
+        for variables, said in [("TERM=tintbay-unknown",
+                                 'unknown terminal type "tintbay-unknown"; assumed an ANSI terminal'),
+                                ("-u TERM", "TERM not set; assumed an ANSI terminal")]:
+            with self.subTest(variables):
+                t = self.start(command="env %s sh -c '%s; echo status $?'" % (variables, TINTBAY))
+                self.wait_for_main_screen()
+                t.keys("F10")
+                t.wait_for_text(3, "status 0")
+                self.assertEqual(t.text(1).rstrip(), "Thanx for using Tintbay by Ostrowvelde")
+                self.assertEqual(t.text(2).rstrip(), "tintbay: " + said)
+
+    def open_colour_menu(self):
+        t = self.terminal
+        self.wait_for_main_screen()
+        t.keys("Down", "Down", "Down", "Enter")  # "Cessna [FS5.0a]", in SIM4.AIR
+        self.wait_for_part_menu()
+        t.keys("Enter")
+        t.wait_for_text(2, "Select color:")
+
+    def test_keys_under_the_enlarge_notice_act_on_nothing_unseen(self):
+        t = self.start()
+        self.open_colour_menu()
+        t.resize(70, 20)
+        t.wait_for_text(1, "Tintbay needs 80x25 (now 70x20).")
+        t.keys("Down", "Enter")
+        t.wait_until_keys_read()
+        t.keys("F10")  # still acts under the notice
+        self.assertEqual(t.wait_for_exit(), 0)
+        self.assertEqual({name: self.read(name) for name in self.fresh}, self.fresh, "no job was run")
+
+    def test_keys_under_the_enlarge_notice_are_held_until_the_screen_is_back(self):
+        t = self.start()
+        self.open_colour_menu()
+        t.resize(70, 20)
+        t.wait_for_text(1, "Tintbay needs 80x25 (now 70x20).")
+        t.keys("Down")
+        t.wait_until_keys_read()
+        t.resize(80, 25)
+        t.wait_for(lambda: all(cell.attribute == 0x0A for cell in t.screen()[3][40:68]),
+                   what="the colour menu back, with the bar moved to item 2")
+        self.assertEqual({name: self.read(name) for name in self.fresh}, self.fresh)
+
+    def test_ctrl_z_gives_the_shell_a_sane_terminal_and_fg_takes_it_back(self):
+        t = self.start(command="bash --norc --noprofile -i", env={"PS1": "$ ", "HISTFILE": "/dev/null"})
+        t.wait_for_text(1, "$")
+        t.type_line(TINTBAY)
+        self.wait_for_main_screen()
+
+        t.keys("C-z")
+        stopped = t.wait_for(lambda: next((row for row in range(1, 26) if "Stopped" in t.text(row)), None),
+                             what="the shell's notice of the stop")
+        status_line = max(row for row in range(1, 26) if "F10=QUIT" in t.text(row))
+        self.assertGreater(stopped, status_line, "the shell's lines come below the picture")
+        self.assertTrue(all(cell.attribute == 0x07 for cell in t.screen()[stopped - 1]), "in plain colours")
+        self.assertEqual(t.info("wrap_flag"), "1", "autowrap back on")
+        self.assertEqual(t.info("cursor_flag"), "1", "the cursor visible")
+
+        t.type_line("fg")
+        self.wait_for_main_screen()  # the whole screen again
+        t.keys("Down")  # acts at once, unechoed: keys one by one again
+        attributes = [row[:] for row in MAIN_ATTRIBUTES]
+        attributes[2][2:24] = [0x3F] * 22
+        attributes[3][2:24] = [0x0A] * 22
+        t.wait_for(lambda: not differences(t.screen(), MAIN_GLYPHS, attributes), what="the bar on row 4")
+        t.keys("F10")
+        t.wait_for_text(1, "Thanx for using Tintbay by Ostrowvelde")
+        t.wait_for_text(2, "$")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -2,12 +2,15 @@
 cell by cell (glyph, colours) with capture-pane. Nothing here sleeps for a fixed
 time: every wait polls for what it expects, with a deadline."""
 
+import fcntl
 import itertools
 import os
 import re
 import shlex
+import struct
 import subprocess
 import tempfile
+import termios
 import time
 
 # Terminal colour numbers (red-green-blue) to the PC's (blue-green-red).
@@ -19,11 +22,12 @@ _COLOUR_RANGES = [(30, 37, "fg", 0), (90, 97, "fg", 8), (40, 47, "bg", 0), (100,
 
 
 class Cell:
-    __slots__ = ("glyph", "attribute")
+    __slots__ = ("glyph", "attribute", "reverse")
 
-    def __init__(self, glyph, attribute):
+    def __init__(self, glyph, attribute, reverse=False):
         self.glyph = glyph
         self.attribute = attribute
+        self.reverse = reverse
 
 
 def _attribute(fg, bg, bold):
@@ -41,7 +45,7 @@ def parse_capture(text, width=80, height=25):
     from one line to the next."""
     rows = []
     fg = bg = None
-    bold = False
+    bold = reverse = False
     for line in text.split("\n")[:height]:
         cells = []
         at = 0
@@ -54,11 +58,13 @@ def parse_capture(text, width=80, height=25):
                     p = parameters[i]
                     if p == 0:
                         fg = bg = None
-                        bold = False
+                        bold = reverse = False
                     elif p == 1:
                         bold = True
                     elif p == 22:
                         bold = False
+                    elif p in (7, 27):
+                        reverse = p == 7
                     elif any(first <= p <= last for first, last, _, _ in _COLOUR_RANGES):
                         for first, last, which, add in _COLOUR_RANGES:
                             if first <= p <= last:
@@ -77,7 +83,7 @@ def parse_capture(text, width=80, height=25):
                     i += 1
                 at = match.end()
                 continue
-            cells.append(Cell(line[at], _attribute(fg, bg, bold)))
+            cells.append(Cell(line[at], _attribute(fg, bg, bold), reverse))
             at += 1
         while len(cells) < width:
             cells.append(Cell(" ", _attribute(None, None, False)))
@@ -125,6 +131,11 @@ class TmuxTerminal:
         """Presses keys by tmux's names ("Down", "Enter", "S-F1", "M-F10")."""
         self._tmux("send-keys", "-t", "e2e", *names)
 
+    def type_line(self, text):
+        """Types `text` literally, then Enter: a command for a shell in the pane."""
+        self._tmux("send-keys", "-t", "e2e", "-l", text)
+        self.keys("Enter")
+
     def send(self, data):
         """Sends raw bytes, as a terminal with other key encodings would."""
         self._tmux("send-keys", "-t", "e2e", "-H", *["%02x" % b for b in data])
@@ -147,6 +158,16 @@ class TmuxTerminal:
         shell = int(self.info("pane_pid"))
         with open("/proc/%d/task/%d/children" % (shell, shell)) as children:
             return int(children.read().split()[0])
+
+    def wait_until_keys_read(self, timeout=10.0):
+        """Waits until the program has read everything typed into the pane."""
+        fd = os.open(self.info("pane_tty"), os.O_RDWR | os.O_NOCTTY)
+        try:
+            def unread():
+                return struct.unpack("i", fcntl.ioctl(fd, termios.TIOCINQ, b"\0\0\0\0"))[0]
+            self.wait_for(lambda: unread() == 0, timeout, "the program to read its keys")
+        finally:
+            os.close(fd)
 
     def resize(self, width, height):
         self._tmux("resize-window", "-t", "e2e", "-x", str(width), "-y", str(height))
