@@ -82,7 +82,7 @@ TerminalDescription DescribeTerminal(const char* term, int fd) {
     description.strings.utf8 = LocaleIsUtf8();
     description.assumption =
         unset ? "TERM not set; assumed an ANSI terminal"
-              : "terminal type \"" + std::string(term) + "\" not in terminfo; assumed an ANSI terminal";
+              : "unknown terminal type \"" + std::string(term) + "\"; assumed an ANSI terminal";
     return description;
   }
 
