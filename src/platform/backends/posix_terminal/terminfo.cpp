@@ -137,6 +137,9 @@ TerminalDescription DescribeTerminal(const char* term, int fd) {
     // Single bytes are ordinary characters (kbs, a DEL or a Ctrl+H), not sequences.
     if (sequence.size() > 1 && sequence[0] == '\x1b') description.keys.emplace_back(sequence, key);
   }
+  // Everything needed is copied out: the entry is let go, so that describing a
+  // terminal again does not keep the last one.
+  del_curterm(cur_term);
   return description;
 }
 
