@@ -312,8 +312,9 @@ class TerminalsTest(Session):
         self.open_colour_menu()
         t.resize(70, 20)
         t.wait_for_text(1, "Tintbay needs 80x25 (now 70x20).")
-        t.keys("Down", "Enter")
-        t.wait_until_keys_read()
+        read = t.bytes_read()
+        t.send(b"\x1b[B\r")  # Down, Enter
+        t.wait_for(lambda: t.bytes_read() >= read + 4, what="the program to read Down and Enter")
         t.keys("F10")  # still acts under the notice
         self.assertEqual(t.wait_for_exit(), 0)
         self.assertEqual({name: self.read(name) for name in self.fresh}, self.fresh, "no job was run")
@@ -323,8 +324,9 @@ class TerminalsTest(Session):
         self.open_colour_menu()
         t.resize(70, 20)
         t.wait_for_text(1, "Tintbay needs 80x25 (now 70x20).")
-        t.keys("Down")
-        t.wait_until_keys_read()
+        read = t.bytes_read()
+        t.send(b"\x1b[B")  # Down
+        t.wait_for(lambda: t.bytes_read() >= read + 3, what="the program to read Down")
         t.resize(80, 25)
         t.wait_for(lambda: all(cell.attribute == 0x0A for cell in t.screen()[3][40:68]),
                    what="the colour menu back, with the bar moved to item 2")

@@ -2,15 +2,12 @@
 cell by cell (glyph, colours) with capture-pane. Nothing here sleeps for a fixed
 time: every wait polls for what it expects, with a deadline."""
 
-import fcntl
 import itertools
 import os
 import re
 import shlex
-import struct
 import subprocess
 import tempfile
-import termios
 import time
 
 # Terminal colour numbers (red-green-blue) to the PC's (blue-green-red).
@@ -159,15 +156,10 @@ class TmuxTerminal:
         with open("/proc/%d/task/%d/children" % (shell, shell)) as children:
             return int(children.read().split()[0])
 
-    def wait_until_keys_read(self, timeout=10.0):
-        """Waits until the program has read everything typed into the pane."""
-        fd = os.open(self.info("pane_tty"), os.O_RDWR | os.O_NOCTTY)
-        try:
-            def unread():
-                return struct.unpack("i", fcntl.ioctl(fd, termios.TIOCINQ, b"\0\0\0\0"))[0]
-            self.wait_for(lambda: unread() == 0, timeout, "the program to read its keys")
-        finally:
-            os.close(fd)
+    def bytes_read(self):
+        """How many bytes the program has read so far, from its terminal and its files."""
+        with open("/proc/%d/io" % self.pid()) as io:
+            return next(int(line.split()[1]) for line in io if line.startswith("rchar:"))
 
     def resize(self, width, height):
         self._tmux("resize-window", "-t", "e2e", "-x", str(width), "-y", str(height))
