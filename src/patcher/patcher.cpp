@@ -2,8 +2,9 @@
 
 #include "patcher/errors.hpp"
 #include "patcher/line_reader.hpp"
-#include "patcher/printer.hpp"
 #include "patcher/session.hpp"
+#include "print/printer.hpp"
+#include "print/version.hpp"
 
 namespace patcher {
 
@@ -36,10 +37,8 @@ constexpr std::string_view kUsageEnd =
     "Exit status: 0 when every command succeeded, 1 when the file, a command or the\n"
     "output failed, 2 for a wrong command line.\n";
 
-constexpr std::string_view kVersion = "tintbay.ovl " TINTBAY_VERSION "\nLicense: MIT\n";
-
 // Text on the standard output; a write error gives status 1 and a line on the error output.
-int Finish(std::string_view program, Printer& out, Printer& errors, int status) {
+int Finish(std::string_view program, print::Printer& out, print::Printer& errors, int status) {
   if (out.Flush()) return status;
   errors.Text(program).Text(": ").Text(ErrorWords(Error::OutputFailed)).Char('\n').Flush();
   return 1;
@@ -50,13 +49,13 @@ int Finish(std::string_view program, Printer& out, Printer& errors, int status) 
 int RunPatcher(std::string_view program, std::span<const std::string_view> arguments,
                platform::ByteFiles& files, platform::InputStream& input, platform::OutputStream& output,
                platform::OutputStream& error_output) {
-  Printer out(output);
-  Printer errors(error_output);
+  print::Printer out(output);
+  print::Printer errors(error_output);
   if (arguments.size() == 1 && (arguments[0] == "-h" || arguments[0] == "--help")) {
     return Finish(program, out.Text(kUsageStart).Decimal(kMaxLineLength).Text(kUsageEnd), errors, 0);
   }
   if (arguments.size() == 1 && (arguments[0] == "-V" || arguments[0] == "--version")) {
-    return Finish(program, out.Text(kVersion), errors, 0);
+    return Finish(program, print::PrintVersion(out, "tintbay.ovl"), errors, 0);
   }
   if (arguments.size() != 1 || arguments[0].starts_with('-')) {
     errors.Text(program).Text(": expects one file name (try --help)\n").Flush();

@@ -15,14 +15,14 @@ namespace {
 using Status = LineReader::Status;
 
 // The start of a line on the standard error: "PROGRAM: FILE: ".
-Printer& BeginErrorLine(Printer& errors, std::string_view program, std::string_view file_name) {
+print::Printer& BeginErrorLine(print::Printer& errors, std::string_view program, std::string_view file_name) {
   return errors.Text(program).Text(": ").Text(file_name).Text(": ");
 }
 
 class Session {
  public:
   Session(std::string_view program, std::string_view file_name, platform::ByteFiles& files,
-          platform::LoadedFile file, Printer& out, Printer& errors)
+          platform::LoadedFile file, print::Printer& out, print::Printer& errors)
       : program_(program),
         file_name_(file_name),
         files_(files),
@@ -62,7 +62,7 @@ class Session {
   }
 
  private:
-  Printer& BeginError() { return BeginErrorLine(errors_, program_, file_name_); }
+  print::Printer& BeginError() { return BeginErrorLine(errors_, program_, file_name_); }
 
   void EndError(std::string_view words) {
     errors_.Text(words).Char('\n').Flush();
@@ -138,8 +138,8 @@ class Session {
   std::string path_;
   WorkArea area_;
   std::vector<std::uint8_t> saved_;
-  Printer& out_;
-  Printer& errors_;
+  print::Printer& out_;
+  print::Printer& errors_;
   unsigned next_dump_ = kLoadAddress;
   unsigned long line_number_ = 0;
   bool failed_ = false;
@@ -148,7 +148,7 @@ class Session {
 }  // namespace
 
 int RunSession(std::string_view program, std::string_view file_name, platform::ByteFiles& files,
-               platform::InputStream& commands, Printer& out, Printer& errors) {
+               platform::InputStream& commands, print::Printer& out, print::Printer& errors) {
   platform::LoadedFile file = files.Load(file_name);
   if (file.error) {
     out.Text(platform::DosMessage(*file.error)).Char('\n');

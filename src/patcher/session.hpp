@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "patcher/printer.hpp"
 #include "platform/faces/byte_files.hpp"
 #include "platform/faces/streams.hpp"
+#include "print/printer.hpp"
 
 namespace patcher {
 
@@ -17,6 +17,6 @@ namespace patcher {
 /// after a bad one the next goes on. Returns 0 when every command succeeded, 1
 /// when the file could not be loaded or any command failed.
 int RunSession(std::string_view program, std::string_view file_name, platform::ByteFiles& files,
-               platform::InputStream& commands, Printer& out, Printer& errors);
+               platform::InputStream& commands, print::Printer& out, print::Printer& errors);
 
 }  // namespace patcher

@@ -13,7 +13,7 @@ void WorkArea::Enter(unsigned address, std::span<const std::uint8_t> values) {
   for (std::uint8_t value : values) bytes_[offset++] = value;
 }
 
-unsigned WorkArea::Dump(unsigned address, Printer& out) const {
+unsigned WorkArea::Dump(unsigned address, print::Printer& out) const {
   unsigned next = address;
   unsigned line_start = address & ~0xFu;
   for (int line = 0; line < 8 && line_start <= 0xFFFF; ++line, line_start += 16) {

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "patcher/printer.hpp"
+#include "print/printer.hpp"
 
 namespace patcher {
 
@@ -22,7 +22,7 @@ class WorkArea {
   void Enter(unsigned address, std::span<const std::uint8_t> values);
   /// Prints eight lines of 16 bytes from `address` on, in DEBUG's layout; only
   /// bytes of the file are shown. Returns the address after the last byte shown.
-  unsigned Dump(unsigned address, Printer& out) const;
+  unsigned Dump(unsigned address, print::Printer& out) const;
 
   /// The first and last address of the file.
   unsigned first_address() const { return kLoadAddress; }

@@ -1,8 +1,8 @@
-#include "patcher/printer.hpp"
+#include "print/printer.hpp"
 
 #include <algorithm>
 
-namespace patcher {
+namespace print {
 
 Printer& Printer::Text(std::string_view text) {
   while (!text.empty()) {
@@ -20,6 +20,10 @@ Printer& Printer::Char(char c) { return Text(std::string_view(&c, 1)); }
 Printer& Printer::Repeat(char c, std::size_t count) {
   while (count-- > 0) Char(c);
   return *this;
+}
+
+Printer& Printer::Padded(std::string_view text, std::size_t width) {
+  return Text(text).Repeat(' ', width > text.size() ? width - text.size() : 0);
 }
 
 Printer& Printer::Digits(unsigned long value, unsigned base, int digits, const char* alphabet) {
@@ -49,4 +53,4 @@ bool Printer::Flush() {
   return !failed_;
 }
 
-}  // namespace patcher
+}  // namespace print

@@ -1,5 +1,6 @@
-// The patcher's formatted output: text, decimal and hexadecimal numbers with a
-// fixed number of digits, gathered in a buffer and written out in large pieces.
+// Formatted output of both programs, without iostreams or locales: text, text
+// padded to a column, decimal and hexadecimal numbers with a fixed number of
+// digits, gathered in a buffer and written out in large pieces.
 #pragma once
 
 #include <array>
@@ -8,7 +9,7 @@
 
 #include "platform/faces/streams.hpp"
 
-namespace patcher {
+namespace print {
 
 class Printer {
  public:
@@ -20,6 +21,8 @@ class Printer {
   Printer& Char(char c);
   /// `count` copies of `c`.
   Printer& Repeat(char c, std::size_t count);
+  /// `text`, then blanks up to `width` characters, so the next text starts in one column.
+  Printer& Padded(std::string_view text, std::size_t width);
   /// `value` in decimal.
   Printer& Decimal(unsigned long value);
   /// `value` in upper-case hexadecimal, with at least `digits` digits ("0100").
@@ -39,4 +42,4 @@ class Printer {
   bool failed_ = false;
 };
 
-}  // namespace patcher
+}  // namespace print
