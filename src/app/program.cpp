@@ -57,8 +57,9 @@ std::string InstallCommand(platform::FileSystem& files, std::string_view install
   return line;
 }
 
-void InstallPatcher(Machine& machine) {
-  machine.console.RunCommandLine(InstallCommand(machine.files, machine.installed_patcher));
+void InstallPatcher(platform::CommandInterpreter& interpreter, platform::FileSystem& files,
+                    std::string_view installed_patcher) {
+  interpreter.Run(InstallCommand(files, installed_patcher));
 }
 
 int QuitProgram(Machine& machine) {
@@ -74,7 +75,7 @@ int QuitProgram(Machine& machine) {
 
 int RunProgram(Machine& machine) {
   try {
-    InstallPatcher(machine);
+    InstallPatcher(machine.console, machine.files, machine.installed_patcher);
     machine.keys.Arm(platform::HotKey::F10);
     std::optional<patch::FailedJob> last_failure;
     try {

@@ -29,13 +29,16 @@ std::string ShortReason(std::string_view message) {
 std::optional<FailedJob> RunPatchJob(screen::Console& console, platform::FileSystem& files,
                                      std::string_view aircraft_file, std::string_view address_text) {
   const std::string_view colour_code = colours::SelectColour(console);
-  const PatchRequest request{aircraft_file, address_text, colour_code};
-
   // From here on nothing draws or reads a key, so the job always completes.
+  return ApplyPatch(console, files, PatchRequest{aircraft_file, address_text, colour_code});
+}
+
+std::optional<FailedJob> ApplyPatch(platform::CommandInterpreter& interpreter, platform::FileSystem& files,
+                                    const PatchRequest& request) {
   files.WriteTextFile(kScriptFile, PatchScript(request));
-  const platform::CommandOutcome outcome = console.RunCommandLine(PatcherCommandLine(request));
+  const platform::CommandOutcome outcome = interpreter.Run(PatcherCommandLine(request));
   if (outcome.succeeded) return std::nullopt;
-  return FailedJob{std::string(aircraft_file), ShortReason(outcome.reason)};
+  return FailedJob{std::string(request.aircraft_file), ShortReason(outcome.reason)};
 }
 
 void DrawFailedJobNotice(screen::ScreenBuffer& screen, const FailedJob& job) {

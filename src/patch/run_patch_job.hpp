@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "patch/patch_request.hpp"
+#include "platform/faces/command_interpreter.hpp"
 #include "platform/faces/file_system.hpp"
 #include "screen/console.hpp"
 
@@ -17,10 +19,14 @@ struct FailedJob {
   std::string reason;  ///< a few words: "file not found"
 };
 
-/// Shows the colour menu, then writes "ff" and runs the patcher on `aircraft_file`
-/// at `address_text`. Tells how the patcher run ended: nullopt when it succeeded.
+/// Shows the colour menu, then makes the patch of ApplyPatch with the colour chosen.
 std::optional<FailedJob> RunPatchJob(screen::Console& console, platform::FileSystem& files,
                                      std::string_view aircraft_file, std::string_view address_text);
+
+/// Writes "ff" for `request` and has `interpreter` run the patcher on it. Tells
+/// how the patcher run ended: nullopt when it succeeded.
+std::optional<FailedJob> ApplyPatch(platform::CommandInterpreter& interpreter, platform::FileSystem& files,
+                                    const PatchRequest& request);
 
 /// Draws the notice of a failed job in a small box where the part menu opens,
 /// which covers it completely.

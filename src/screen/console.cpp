@@ -37,7 +37,7 @@ class InterceptionPaused {
 
 }  // namespace
 
-platform::CommandOutcome Console::RunCommandLine(std::string_view command_line) {
+platform::CommandOutcome Console::Run(std::string_view command_line) {
   Show();
   InterceptionPaused paused(keyboard_);
   return interpreter_.Run(command_line);

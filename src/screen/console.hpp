@@ -12,7 +12,9 @@
 
 namespace screen {
 
-class Console {
+/// As a command interpreter it is the program's own while the screen is shown:
+/// every command line runs with the screen shown and interception off.
+class Console final : public platform::CommandInterpreter {
  public:
   Console(ScreenBuffer& screen, platform::Display& display, platform::Keyboard& keyboard,
           platform::CommandInterpreter& interpreter);
@@ -27,7 +29,7 @@ class Console {
   void Show();
 
   /// Shows the screen, then runs `command_line` and waits for it with interception off.
-  platform::CommandOutcome RunCommandLine(std::string_view command_line);
+  platform::CommandOutcome Run(std::string_view command_line) override;
 
  private:
   ScreenBuffer& screen_;
