@@ -3,17 +3,19 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/function_keys.hpp"
 #include "app/program.hpp"
-#include "app/select_aircraft.hpp"
+#include "cli/command_line.hpp"
 #include "main/installed_patcher.hpp"
+#include "platform/backends/posix_dos/posix_byte_files.hpp"
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
+#include "platform/backends/posix_dos/posix_streams.hpp"
 #include "platform/backends/posix_dos/signals.hpp"
 #include "platform/backends/posix_terminal/terminal.hpp"
 #include "platform/faces/failure.hpp"
@@ -22,37 +24,36 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: tintbay\n"
-    "Recolours the aircraft of Flight Simulator 5.0 and 5.0a: choose an aircraft,\n"
-    "one of its parts and a colour, and tintbay changes that part's colour byte in\n"
-    "the aircraft file (sim1.air ... dc9simul.air).\n"
-    "\n"
-    "Run it in the simulator's directory, where the aircraft files are, with its\n"
-    "patcher tintbay.ovl beside them. It needs a terminal of at least 80x25.\n"
-    "\n"
-    "Keys: Up and Down move the bar, Enter chooses, F1 starts over at the aircraft\n"
-    "menu, F10 quits (Shift, Ctrl or Alt with F1 and F10 do the same).\n"
-    "\n"
-    "Options: --help shows this text, --version the version.\n";
-
 int Fail(const std::string& what, const std::string& detail, int status) {
-  std::cerr << "tintbay: " << what << (detail.empty() ? "" : " (" + detail + ")") << "\n";
+  std::string line = "tintbay: " + what + (detail.empty() ? "" : " (" + detail + ")") + "\n";
+  platform::DescriptorOutput(STDERR_FILENO).Write(line);
   return status;
+}
+
+// The options, which need no terminal: the files and the interpreter as the
+// menus use them, the standard output and error as plain descriptors.
+int RunOptions(const cli::Request& request) {
+  platform::PosixByteFiles byte_files;
+  platform::PosixFileSystem files;
+  platform::PosixCommandInterpreter interpreter;
+  platform::DescriptorOutput output(STDOUT_FILENO);
+  platform::DescriptorOutput error_output(STDERR_FILENO);
+  const std::string installed_patcher = entry::InstalledPatcher();
+  const cli::Services services{byte_files, files, interpreter, installed_patcher};
+  if (request.action != cli::Action::Set) return cli::RunRequest(request, services, output, error_output);
+
+  // --set changes the directory as the menus do. A signal only ends the job's
+  // wait, so that the temporary files are removed.
+  const platform::SignalWatch signals;
+  return cli::RunRequest(request, services, output, error_output);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::cout << kUsage;
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::cout << app::kTitle << "\n";
-    return 0;
-  }
-  if (argc > 1) return Fail("unknown argument", std::string(argv[1]) + "; try tintbay --help", 2);
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const cli::Request command_line = cli::ParseArguments(arguments);
+  if (command_line.action != cli::Action::Menus) return RunOptions(command_line);
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     return Fail("not a terminal", "standard input and output must be a terminal", 1);
   }

@@ -1,0 +1,51 @@
+#include "cli/colour_bytes.hpp"
+
+#include "cli/names.hpp"
+#include "patcher/errors.hpp"
+#include "patcher/work_area.hpp"
+
+namespace cli {
+
+namespace {
+
+// The value of lower-case hexadecimal digits; the tables hold nothing else.
+unsigned HexValue(std::string_view digits) {
+  unsigned value = 0;
+  for (char c : digits) value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
+  return value;
+}
+
+}  // namespace
+
+std::size_t FileOffsetOf(const catalogue::PartEntry& part) {
+  // The address text is the enter command "e" and the address.
+  return HexValue(part.address_text.substr(1)) - patcher::kLoadAddress;
+}
+
+std::uint8_t ColourByteOf(const colours::ColourEntry& colour) {
+  return static_cast<std::uint8_t>(HexValue(colour.code_text));
+}
+
+ColourBytes LoadColourBytes(platform::ByteFiles& files, std::string_view aircraft_file,
+                            std::span<const catalogue::PartEntry> parts) {
+  platform::LoadedFile file = files.Load(aircraft_file);
+  if (file.error) return {platform::FileErrorWords(*file.error), {}};
+  for (const catalogue::PartEntry& part : parts) {
+    // What the patcher says when the script's address lies beyond the file's end.
+    if (FileOffsetOf(part) >= file.bytes.size())
+      return {patcher::ErrorWords(patcher::Error::OutsideFile), {}};
+  }
+  return {std::nullopt, std::move(file.bytes)};
+}
+
+print::Printer& PrintColour(print::Printer& out, std::uint8_t value) {
+  for (const colours::ColourEntry& colour : colours::kColourTable) {
+    if (ColourByteOf(colour) == value)
+      return out.Text(Trimmed(colour.label)).Text(" (").Text(colour.code_text).Char(')');
+  }
+  return out.Text("code ").LowerHex(value, 2).Text(", not in the colour menu");
+}
+
+print::Printer& PrintOffset(print::Printer& out, std::size_t offset) { return out.Text("0x").Hex(offset, 2); }
+
+}  // namespace cli

@@ -1,0 +1,43 @@
+// The colour bytes of an aircraft file as tintbay reads them: through the
+// patcher's own file layer, read-only, each shown by its colour's label.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/aircraft_catalogue.hpp"
+#include "colours/colour_table.hpp"
+#include "platform/faces/byte_files.hpp"
+#include "print/printer.hpp"
+
+namespace cli {
+
+/// The file offset of `part`'s colour byte: its address less the patcher's load address.
+std::size_t FileOffsetOf(const catalogue::PartEntry& part);
+
+/// The byte that `colour`'s code text writes into the file.
+std::uint8_t ColourByteOf(const colours::ColourEntry& colour);
+
+/// An aircraft file's bytes, or why its colour bytes cannot be read.
+struct ColourBytes {
+  std::optional<std::string_view> error;  ///< the words a failed-job notice gives
+  std::vector<std::uint8_t> bytes;
+};
+
+/// Loads `aircraft_file` through `files`, which changes nothing, and checks that it
+/// holds the colour byte of every one of `parts`.
+ColourBytes LoadColourBytes(platform::ByteFiles& files, std::string_view aircraft_file,
+                            std::span<const catalogue::PartEntry> parts);
+
+/// "Red (05)": the colour menu's label and code for `value`, or "code 13, not in
+/// the colour menu" for a byte that no colour of the menu gives.
+print::Printer& PrintColour(print::Printer& out, std::uint8_t value);
+
+/// "0xAE", as a file offset is shown.
+print::Printer& PrintOffset(print::Printer& out, std::size_t offset);
+
+}  // namespace cli

@@ -1,0 +1,107 @@
+#include "cli/command_line.hpp"
+
+#include "app/select_aircraft.hpp"
+#include "cli/list_colours.hpp"
+#include "patcher/errors.hpp"
+#include "print/printer.hpp"
+#include "print/version.hpp"
+
+namespace cli {
+
+namespace {
+
+static_assert(app::kTitle.ends_with(print::kVersion), "the main screen's title shows the program's version");
+
+constexpr std::string_view kUsage =
+    "Usage: tintbay\n"
+    "       tintbay --list [AIRCRAFT]\n"
+    "       tintbay --set AIRCRAFT PART COLOUR\n"
+    "       tintbay -h | --help | -V | --version\n"
+    "Recolours the aircraft of Flight Simulator 5.0 and 5.0a: choose an aircraft,\n"
+    "one of its parts and a colour, and tintbay changes that part's colour byte in\n"
+    "the aircraft file (sim1.air ... dc9simul.air).\n"
+    "\n"
+    "Run it in the simulator's directory, where the aircraft files are, with its\n"
+    "patcher tintbay.ovl beside them. Without options it shows its menus, and needs\n"
+    "a terminal of at least 80x25.\n"
+    "\n"
+    "Keys: Up and Down move the bar, Enter chooses, F1 starts over at the aircraft\n"
+    "menu, F10 quits (Shift, Ctrl or Alt with F1 and F10 do the same).\n"
+    "\n"
+    "Options:\n"
+    "  --list [AIRCRAFT]   show each part's colour, of every aircraft or of one;\n"
+    "                      reads the files, changes nothing, needs no terminal\n"
+    "                        tintbay --list \"learjet [fs5.0a]\"\n"
+    "  --set AIRCRAFT PART COLOUR\n"
+    "                      recolour one part as the menus would, and show the old\n"
+    "                      and the new colour; needs no terminal\n"
+    "                        tintbay --set \"learjet [fs5.0a]\" 2 red\n"
+    "  -h, --help          show this text\n"
+    "  -V, --version       show the version and the licence\n"
+    "AIRCRAFT, PART and COLOUR are numbers as in the menus, or labels in any case,\n"
+    "with blanks as in the menu or collapsed, whole or their first letters\n"
+    "(\"learjet [fs5.0a]\", \"wings\", \"pink\"); a COLOUR also by its two-digit code\n"
+    "(\"0a\"). A name that may mean more than one is refused with its choices.\n"
+    "\n"
+    "Files: tintbay copies tintbay.ovl to d.exe in the current directory at start,\n"
+    "and writes the patch script ff there for each change; it removes both when it\n"
+    "ends (F10, the end of --set, a signal).\n"
+    "\n"
+    "Exit status: 0 when all went well, 1 when a file, a change or the output failed,\n"
+    "2 for a wrong command line or a name that names no one thing, 128+N when\n"
+    "signal N ended it.\n";
+
+// Text on the standard output; a write error gives status 1 and a line on the error output.
+int Finish(print::Printer& out, print::Printer& errors, int status) {
+  if (out.Flush()) return status;
+  errors.Text("tintbay: ").Text(patcher::ErrorWords(patcher::Error::OutputFailed)).Char('\n').Flush();
+  return 1;
+}
+
+}  // namespace
+
+Request ParseArguments(std::span<const std::string_view> arguments) {
+  if (arguments.empty()) return {};
+  const std::string_view option = arguments[0];
+  std::vector<std::string_view> names(arguments.begin() + 1, arguments.end());
+  if (arguments.size() == 1 && (option == "-h" || option == "--help")) return {Action::Help, {}, {}};
+  if (arguments.size() == 1 && (option == "-V" || option == "--version")) return {Action::Version, {}, {}};
+  if (option == "--list") {
+    if (names.size() <= 1) return {Action::List, names, {}};
+    return {Action::Wrong, {names[1]}, "--list takes at most one AIRCRAFT"};
+  }
+  if (option == "--set") {
+    if (names.size() == 3) return {Action::Set, names, {}};
+    return {Action::Wrong, {}, "--set takes AIRCRAFT PART COLOUR"};
+  }
+  return {Action::Wrong, {option}, "unknown argument"};
+}
+
+int RunRequest(const Request& request, const Services& services, platform::OutputStream& output,
+               platform::OutputStream& error_output) {
+  print::Printer out(output);
+  print::Printer errors(error_output);
+  switch (request.action) {
+    case Action::Help: return Finish(out.Text(kUsage), errors, 0);
+    case Action::Version: return Finish(print::PrintVersion(out, "tintbay"), errors, 0);
+    case Action::List: {
+      const std::optional<std::string_view> name =
+          request.names.empty() ? std::nullopt : std::optional(request.names[0]);
+      const int status = ListColours(services.byte_files, name, out, errors);
+      return Finish(out, errors, status);
+    }
+    case Action::Set: {
+      const int status =
+          SetColour({request.names[0], request.names[1], request.names[2]}, services, out, errors);
+      return Finish(out, errors, status);
+    }
+    case Action::Menus:
+    case Action::Wrong: break;
+  }
+  errors.Text("tintbay: ").Text(request.wrong).Text(" (");
+  for (std::string_view name : request.names) errors.Text(name).Text("; ");
+  errors.Text("try tintbay --help)\n").Flush();
+  return 2;
+}
+
+}  // namespace cli

@@ -1,0 +1,32 @@
+// tintbay's command line: no arguments for the menus, or one of the options that
+// work without a terminal (--list, --set, --help, --version).
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "cli/set_colour.hpp"
+#include "platform/faces/streams.hpp"
+
+namespace cli {
+
+enum class Action { Menus, List, Set, Help, Version, Wrong };
+
+/// What the command line asks for, with the names it gives.
+struct Request {
+  Action action = Action::Menus;
+  std::vector<std::string_view> names;  ///< after --list or --set; for Wrong, the argument refused
+  std::string_view wrong;               ///< for Wrong, what is wrong: "unknown argument"
+};
+
+/// Reads the arguments, the program's name left out.
+Request ParseArguments(std::span<const std::string_view> arguments);
+
+/// Carries out any request but Menus and returns the exit status: 0 when all went
+/// well, 1 when a file, the job or the output failed, 2 for a wrong command line
+/// or a name that names no one thing, 128 + the signal that ended a job.
+int RunRequest(const Request& request, const Services& services, platform::OutputStream& output,
+               platform::OutputStream& error_output);
+
+}  // namespace cli

@@ -1,0 +1,40 @@
+// The aircraft, parts and colours as the command line names them: by menu
+// number, by label (in any case, blanks as in the menu or collapsed, whole or
+// its first letters) and, for colours, by code.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/aircraft_catalogue.hpp"
+#include "print/printer.hpp"
+
+namespace cli {
+
+/// One menu's items as the command line may name them.
+struct Menu {
+  std::string_view what;                 ///< "aircraft", "part", "colour"
+  std::string_view of;                   ///< the aircraft whose parts these are, or empty
+  std::vector<std::string_view> labels;  ///< item n is labels[n - 1]
+  std::vector<std::string_view> codes;   ///< the colours' code texts; empty for the others
+};
+
+Menu AircraftMenu();
+Menu PartMenu(const catalogue::AircraftEntry& aircraft);
+Menu ColourMenu();
+
+/// `label` without the blanks at its end: "Pink " is shown as "Pink".
+std::string_view Trimmed(std::string_view label);
+
+/// The items `name` may mean, in menu order: the item of that number (written
+/// without leading zeros), the colour of that code, the items whose label is
+/// `name`, or else those whose label begins with it. None when it names nothing.
+std::vector<int> MatchName(const Menu& menu, std::string_view name);
+
+/// The one item `name` means. Otherwise prints on `errors` why not, with the items
+/// it may mean (every item when it means none), writes that out and gives nullopt.
+std::optional<int> FindItem(const Menu& menu, std::string_view name, print::Printer& errors);
+
+}  // namespace cli

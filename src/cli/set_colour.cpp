@@ -1,0 +1,70 @@
+#include "cli/set_colour.hpp"
+
+#include <optional>
+
+#include "app/program.hpp"
+#include "catalogue/aircraft_catalogue.hpp"
+#include "cli/colour_bytes.hpp"
+#include "cli/names.hpp"
+#include "colours/colour_table.hpp"
+#include "patch/run_patch_job.hpp"
+#include "platform/faces/failure.hpp"
+#include "platform/faces/termination.hpp"
+
+namespace cli {
+
+namespace {
+
+// The temporary files go when the change ends, whichever way it ends.
+class TemporaryFilesRemoved {
+ public:
+  explicit TemporaryFilesRemoved(platform::FileSystem& files) : files_(files) {}
+  ~TemporaryFilesRemoved() { app::RemoveTemporaryFiles(files_); }
+  TemporaryFilesRemoved(const TemporaryFilesRemoved&) = delete;
+  TemporaryFilesRemoved& operator=(const TemporaryFilesRemoved&) = delete;
+
+ private:
+  platform::FileSystem& files_;
+};
+
+int NotChanged(print::Printer& errors, std::string_view aircraft_file, std::string_view reason) {
+  errors.Text("tintbay: ").Text(aircraft_file).Text(" not changed: ").Text(reason).Char('\n').Flush();
+  return 1;
+}
+
+}  // namespace
+
+int SetColour(const SetNames& names, const Services& services, print::Printer& out, print::Printer& errors) {
+  const auto aircraft_number = FindItem(AircraftMenu(), names.aircraft, errors);
+  if (!aircraft_number) return 2;
+  const catalogue::AircraftEntry& aircraft = catalogue::AircraftCatalogue(*aircraft_number);
+  const auto part_number = FindItem(PartMenu(aircraft), names.part, errors);
+  if (!part_number) return 2;
+  const catalogue::PartEntry& part = catalogue::PartOf(aircraft, *part_number);
+  const auto colour_number = FindItem(ColourMenu(), names.colour, errors);
+  if (!colour_number) return 2;
+  const colours::ColourEntry& colour = colours::ColourTable(*colour_number);
+
+  const ColourBytes file = LoadColourBytes(services.byte_files, aircraft.aircraft_file, {&part, 1});
+  if (file.error) return NotChanged(errors, aircraft.aircraft_file, *file.error);
+  const std::uint8_t old_value = file.bytes[FileOffsetOf(part)];
+
+  try {
+    const TemporaryFilesRemoved removed(services.files);
+    app::InstallPatcher(services.interpreter, services.files, services.installed_patcher);
+    const auto failed = patch::ApplyPatch(services.interpreter, services.files,
+                                          {aircraft.aircraft_file, part.address_text, colour.code_text});
+    if (failed) return NotChanged(errors, failed->aircraft_file, failed->reason);
+  } catch (const platform::PlatformFailure& failure) {
+    errors.Text("tintbay: ").Text(failure.what()).Char('\n').Flush();
+    return 1;
+  } catch (const platform::TerminationRequest& request) {
+    return 128 + request.signal_number;
+  }
+  PrintOffset(out.Text(aircraft.aircraft_file).Char(' '), FileOffsetOf(part)).Text(": ");
+  PrintColour(out, old_value).Text(" -> ");
+  PrintColour(out, ColourByteOf(colour)).Char('\n');
+  return 0;
+}
+
+}  // namespace cli
