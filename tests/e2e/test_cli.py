@@ -1,5 +1,5 @@
 """The command lines of both programs: their options, refusals and runs without a
-terminal."""
+terminal, and tintbay's --list and --set on demo aircraft in a scratch directory."""
 
 import os
 import shutil
@@ -10,6 +10,9 @@ import unittest
 
 TINTBAY = os.environ["TINTBAY"]
 PATCHER = os.environ["TINTBAY_OVL"]
+DEMO_AIRCRAFT = os.environ["DEMO_AIRCRAFT"]
+HERE = os.path.dirname(os.path.abspath(__file__))
+AIRCRAFT_FILES = ["SIM1.AIR", "SIM2.AIR", "SIM3.AIR", "SIM4.AIR", "DC9SIMU0.AIR", "DC9SIMUL.AIR"]
 
 
 def run(arguments, cwd=None, stdin=subprocess.DEVNULL):
@@ -30,16 +33,20 @@ class ArgumentsTest(unittest.TestCase):
             self.assertTrue(refused.stderr.startswith(name.encode() + b": "), refused.stderr)
             self.assert_no_terminal_codes(refused)
 
-    def test_the_three_cases_of_tintbay(self):
-        help_text = run([TINTBAY, "--help"])
-        self.assertEqual(help_text.returncode, 0)
-        self.assertTrue(help_text.stdout.startswith(b"Usage: tintbay"))
-        self.assertEqual(help_text.stderr, b"")
-        self.assert_no_terminal_codes(help_text)
-
-        version = run([TINTBAY, "--version"])
-        self.assertEqual((version.returncode, version.stdout, version.stderr),
-                         (0, b"Tintbay. Version 1.01\n", b""))
+    def test_the_options_of_tintbay(self):
+        for option in ("-h", "--help"):
+            help_text = run([TINTBAY, option])
+            self.assertEqual(help_text.returncode, 0, option)
+            self.assertTrue(help_text.stdout.startswith(b"Usage: tintbay"), option)
+            for words in (b"--list [AIRCRAFT]", b"--set AIRCRAFT PART COLOUR", b"Exit status", b"128+N",
+                          b"d.exe", b" ff "):
+                self.assertIn(words, help_text.stdout)
+            self.assertEqual(help_text.stderr, b"")
+            self.assert_no_terminal_codes(help_text)
+        for option in ("-V", "--version"):
+            version = run([TINTBAY, option])
+            self.assertEqual((version.returncode, version.stdout, version.stderr),
+                             (0, b"tintbay 1.01\nLicense: MIT\n", b""), option)
         self.assert_refusals(TINTBAY, "tintbay")
 
     def test_the_options_of_the_patcher(self):
@@ -56,12 +63,13 @@ class ArgumentsTest(unittest.TestCase):
                              (0, b"tintbay.ovl 1.01\nLicense: MIT\n", b""), option)
         self.assert_refusals(PATCHER, "tintbay.ovl")
 
-    def test_the_patcher_says_when_its_output_cannot_be_written(self):
+    def test_both_programs_say_when_their_output_cannot_be_written(self):
         with open("/dev/full", "wb") as full:
-            for option in ("--help", "--version"):
-                result = subprocess.run([PATCHER, option], stdout=full, stderr=subprocess.PIPE, timeout=20)
-                self.assertEqual(result.returncode, 1, option)
-                self.assertEqual(result.stderr, b"tintbay.ovl: output cannot be written\n")
+            for program, name in ((TINTBAY, b"tintbay"), (PATCHER, b"tintbay.ovl")):
+                for option in ("--help", "--version"):
+                    result = subprocess.run([program, option], stdout=full, stderr=subprocess.PIPE, timeout=20)
+                    self.assertEqual(result.returncode, 1, option)
+                    self.assertEqual(result.stderr, name + b": output cannot be written\n")
 
     def test_usages_name_the_keys_and_the_commands(self):
         usage = run([TINTBAY, "--help"]).stdout.decode()
@@ -114,6 +122,170 @@ class ArgumentsTest(unittest.TestCase):
             self.assertLess(peak_kib, 64 << 10, "its memory grew with the input")
         finally:
             shutil.rmtree(directory)
+
+
+class DemoDirectory:
+    """A scratch simulator directory: the demo aircraft and the patcher beside them."""
+
+    def __init__(self):
+        self.path = tempfile.mkdtemp(prefix="tintbay-cli-")
+        subprocess.run([DEMO_AIRCRAFT, "make", self.path], check=True)
+        shutil.copy(PATCHER, os.path.join(self.path, "tintbay.ovl"))
+
+    def bytes(self):
+        return {name: self.read(name) for name in AIRCRAFT_FILES if os.path.exists(os.path.join(self.path, name))}
+
+    def read(self, name):
+        with open(os.path.join(self.path, name), "rb") as f:
+            return f.read()
+
+    def tintbay(self, *arguments):
+        return run([TINTBAY] + list(arguments), cwd=self.path)
+
+    def remove(self):
+        os.chmod(self.path, 0o755)
+        shutil.rmtree(self.path)
+
+
+class SetTest(unittest.TestCase):
+    def setUp(self):
+        self.demo = DemoDirectory()
+
+    def tearDown(self):
+        self.demo.remove()
+
+    def test_the_example_of_the_issue(self):
+        fresh = self.demo.bytes()
+        result = self.demo.tintbay("--set", "learjet [fs5.0a]", "2", "red")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (0, b"sim2.air 0xAE: Green (06) -> Red (05)\n", b""))
+        changes = subprocess.run([DEMO_AIRCRAFT, "changes", self.demo.path], check=True, capture_output=True)
+        self.assertEqual(changes.stdout, b"SIM2.AIR      offset 0xAE: 0x06 -> 0x05\n")
+        expected = dict(fresh, **{"SIM2.AIR": fresh["SIM2.AIR"][:0xAE] + b"\x05" + fresh["SIM2.AIR"][0xAF:]})
+        self.assertEqual(self.demo.bytes(), expected)
+        listing = self.demo.tintbay("--list", "6")
+        self.assertEqual(listing.returncode, 0)
+        self.assertIn(b"   2  Wings/Hor. stab's/Eng. mnts  0xAE  Red (05)\n", listing.stdout)
+
+    def test_a_table_of_changes(self):
+        def change(name, offset, value):
+            return {name: (offset, value)}
+
+        cases = [
+            # arguments, how the directory is made ready, status, stdout, stderr, the byte changed
+            (["learjet [fs5.0a]", "2", "red"], None, 0, b"sim2.air 0xAE: Green (06) -> Red (05)\n", b"",
+             change("SIM2.AIR", 0xAE, 0x05)),
+            (["6", "wings", "0f"], None, 0, b"sim2.air 0xAE: Green (06) -> Pink (0f)\n", b"",
+             change("SIM2.AIR", 0xAE, 0x0F)),
+            (["LEARJET  [FS5.0 ]", "Wings/Hor. stab's/Eng. mnts", "Pink "], None, 0,
+             b"sim2.air 0xA8: Shade Of Gray 2 (03) -> Pink (0f)\n", b"", change("SIM2.AIR", 0xA8, 0x0F)),
+            (["dc-9 [fs5.0 ]", "engines", "16"], None, 0, b"dc9simu0.air 0xB4: Coral/Copper (0c) -> Lime (10)\n",
+             b"", change("DC9SIMU0.AIR", 0xB4, 0x10)),
+            (["8", "6", "00"], None, 0, b"dc9simul.air 0xB4: Olive (0d) -> Black (00)\n", b"",
+             change("DC9SIMUL.AIR", 0xB4, 0x00)),
+            (["cessna  [fs5.0a]", "1", "shade of gray 1"], None, 0,
+             b"sim1.air 0xB4: Orange (08) -> Shade Of Gray 1 (02)\n", b"", change("SIM1.AIR", 0xB4, 0x02)),
+            (["sopwith", "bot", "0A"], None, 0, b"sim4.air 0xAA: Green (06) -> Brown (0a)\n", b"",
+             change("SIM4.AIR", 0xAA, 0x0A)),
+            (["learjet", "2", "red"], None, 2, b"",
+             b'tintbay: aircraft "learjet" is ambiguous; it may be:\n'
+             b"   5  LearJet [FS5.0 ]\n   6  LearJet [FS5.0a]\n", {}),
+            (["6", "wing", "red"], None, 2, b"",
+             b'tintbay: part "wing" of LearJet [FS5.0a] is ambiguous; it may be:\n'
+             b"   2  Wings/Hor. stab's/Eng. mnts\n   5  Wing tank fins\n", {}),
+            (["6", "2", "10"], None, 2, b"",
+             b'tintbay: colour "10" is ambiguous; it may be:\n  10  Brown (0a)\n  16  Lime (10)\n', {}),
+            (["sailplane", "3", "red"], None, 2, b"",
+             b'tintbay: no part "3" of Sailplane; the choices are:\n'
+             b"   1  Wing/Fus. Top/Stab's\n   2  Canopy/Fus. Bottom\n", {}),
+            (["boeing", "1", "red"], None, 2, b"", None, {}),
+            (["1", "1", "01"], None, 2, b"", None, {}),
+            (["2", "1", "red"], lambda d: os.remove(os.path.join(d, "SIM3.AIR")), 1, b"",
+             b"tintbay: sim3.air not changed: file not found\n", {}),
+            (["1", "1", "white"], lambda d: os.chmod(os.path.join(d, "SIM4.AIR"), 0o444), 1, b"",
+             b"tintbay: sim4.air not changed: file is read-only\n", {}),
+            (["2", "2", "red"], lambda d: os.truncate(os.path.join(d, "SIM3.AIR"), 0xA8), 1, b"",
+             b"tintbay: sim3.air not changed: address outside the file\n", {}),
+            (["6", "2", "red"], lambda d: os.remove(os.path.join(d, "tintbay.ovl")), 1, b"",
+             b"tintbay: sim2.air not changed: d.exe not found\n", {}),
+        ]
+        for arguments, arrange, status, stdout, stderr, changed in cases:
+            with self.subTest(arguments=arguments):
+                demo = DemoDirectory()
+                try:
+                    if arrange:
+                        arrange(demo.path)
+                    before = demo.bytes()
+                    names = sorted(os.listdir(demo.path))
+                    result = demo.tintbay("--set", *arguments)
+                    self.assertEqual(result.returncode, status, result.stderr)
+                    self.assertEqual(result.stdout, stdout)
+                    if stderr is None:
+                        self.assertTrue(result.stderr.startswith(b"tintbay: no "), result.stderr)
+                        self.assertIn(b"the choices are:\n   1  ", result.stderr)
+                    else:
+                        self.assertEqual(result.stderr, stderr)
+                    expected = dict(before)
+                    for name, (offset, value) in changed.items():
+                        expected[name] = before[name][:offset] + bytes([value]) + before[name][offset + 1:]
+                    self.assertEqual(demo.bytes(), expected)
+                    # Neither d.exe nor ff is left behind, whatever the outcome.
+                    self.assertEqual(sorted(os.listdir(demo.path)), names)
+                finally:
+                    demo.remove()
+
+
+class ListTest(unittest.TestCase):
+    def setUp(self):
+        self.demo = DemoDirectory()
+
+    def tearDown(self):
+        self.demo.remove()
+
+    def patch(self, name, script):
+        with open(os.path.join(self.demo.path, "script"), "wb") as f:
+            f.write(script)
+        with open(os.path.join(self.demo.path, "script"), "rb") as f:
+            subprocess.run([PATCHER, name], cwd=self.demo.path, stdin=f, stdout=subprocess.DEVNULL, check=True)
+        os.remove(os.path.join(self.demo.path, "script"))
+
+    def test_every_aircraft_after_a_known_set_of_changes(self):
+        for arguments in (["learjet [fs5.0a]", "2", "red"], ["sopwith", "bot", "pink"], ["8", "engines", "0a"]):
+            self.assertEqual(self.demo.tintbay("--set", *arguments).returncode, 0, arguments)
+        # Bytes no colour of the menu gives, as the patcher alone can write them.
+        self.patch("sim1.air", b"e01b4\r\n13\r\nw\r\nq\r\n")
+        self.patch("sim3.air", b"e01a6\r\n01\r\nw\r\nq\r\n")
+        before = self.demo.bytes()
+        result = self.demo.tintbay("--list")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        with open(os.path.join(HERE, "list_after_changes.txt"), "rb") as f:
+            self.assertEqual(result.stdout.decode(), f.read().decode())
+        self.assertEqual(self.demo.bytes(), before)
+        self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]))
+
+    def test_in_a_pipe(self):
+        result = subprocess.run(["sh", "-c", '"$0" --list | grep -c "  0x"', TINTBAY], cwd=self.demo.path,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, b"30\n", b""))
+
+    def test_files_that_cannot_be_read(self):
+        os.remove(os.path.join(self.demo.path, "SIM2.AIR"))
+        os.truncate(os.path.join(self.demo.path, "SIM3.AIR"), 0xA8)
+        result = self.demo.tintbay("--list")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, b"tintbay: sim3.air: address outside the file\n"
+                                        b"tintbay: sim2.air: file not found\n")
+        headers = [line.split(b"  ")[0] for line in result.stdout.splitlines() if line[:1].isdigit()]
+        self.assertEqual(headers, [b"1", b"3", b"4", b"7", b"8"])
+
+    def test_one_aircraft_and_a_name_that_names_none(self):
+        result = self.demo.tintbay("--list", "sailplane")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(result.stdout.splitlines()[0], b"2  Sailplane         sim3.air")
+        self.assertEqual(len(result.stdout.splitlines()), 3)
+        result = self.demo.tintbay("--list", "dc-9")
+        self.assertEqual((result.returncode, result.stdout), (2, b""))
+        self.assertEqual(result.stderr.splitlines()[0], b'tintbay: aircraft "dc-9" is ambiguous; it may be:')
 
 
 if __name__ == "__main__":

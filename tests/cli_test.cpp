@@ -1,0 +1,375 @@
+// tintbay's options over fake files and a fake interpreter that plays the
+// patcher: the names the command line takes, --list, --set made the way the
+// menus make a change, the ends of a change that fails, and the texts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "catalogue/aircraft_catalogue.hpp"
+#include "cli/command_line.hpp"
+#include "cli/names.hpp"
+#include "patch/patch_request.hpp"
+#include "patcher/patcher.hpp"
+#include "platform/backends/posix_dos/posix_command_interpreter.hpp"
+#include "platform/faces/failure.hpp"
+#include "platform/faces/termination.hpp"
+#include "platform/fakes/fake_byte_files.hpp"
+#include "platform/fakes/fake_streams.hpp"
+#include "platform/fakes/fakes.hpp"
+#include "program_harness.hpp"
+
+namespace cli {
+namespace {
+
+using platform::FileError;
+using platform::fake::FakeByteFiles;
+using platform::fake::FakeCommandInterpreter;
+using platform::fake::FakeFileSystem;
+using platform::fake::FakeInput;
+using platform::fake::FakeOutput;
+
+// An aircraft-like file of 512 bytes whose colour byte at offset X is X - 0xA0:
+// 0xA6 holds 06 (Green), 0xAE holds 0e (Dark Aqua), 0xB4 holds 14 (no colour).
+std::string Aircraft(std::size_t size = 512) {
+  std::string bytes(size, '\x55');
+  for (std::size_t offset = 0xA6; offset <= 0xB4 && offset < size; offset += 2) {
+    bytes[offset] = static_cast<char>(offset - 0xA0);
+  }
+  return bytes;
+}
+
+// The directory as tintbay sees it: the aircraft files, its own files, and an
+// interpreter that copies "d.exe" into place and runs the real patcher's core on
+// the files, with "ff" as its input, as the command line says.
+struct Directory {
+  Directory() {
+    for (const char* name :
+         {"SIM1.AIR", "SIM2.AIR", "SIM3.AIR", "SIM4.AIR", "DC9SIMU0.AIR", "DC9SIMUL.AIR"}) {
+      aircraft.Put(name, Aircraft());
+    }
+    files.files["tintbay.ovl"] = "the patcher";
+    interpreter.on_run = [this](std::string_view line) { return Play(line); };
+  }
+
+  platform::CommandOutcome Play(std::string_view line) {
+    const auto parsed = platform::ParseCommandLine(line);
+    if (parsed->words[0] == "Copy") {
+      if (!files.files.contains(parsed->words[1])) return {false, parsed->words[1] + " not found"};
+      files.files["d.exe"] = files.files.at(parsed->words[1]);
+      return {};
+    }
+    if (!files.files.contains(parsed->words[0])) return {false, parsed->words[0] + " not found"};
+    scripts.push_back(files.files.at(*parsed->input));
+    FakeInput input(scripts.back());
+    FakeOutput out;
+    FakeOutput errors;
+    const std::vector<std::string_view> arguments(parsed->words.begin() + 1, parsed->words.end());
+    if (patcher::RunPatcher(parsed->words[0], arguments, aircraft, input, out, errors) == 0) return {};
+    errors.text.pop_back();  // the line end
+    return {false, errors.text};
+  }
+
+  struct Result {
+    int status;
+    std::string out;
+    std::string errors;
+    bool operator==(const Result&) const = default;
+    friend void PrintTo(const Result& r, std::ostream* os) {
+      *os << "status " << r.status << ", out \"" << r.out << "\", errors \"" << r.errors << '"';
+    }
+  };
+
+  Result Run(const std::vector<std::string_view>& arguments) {
+    FakeOutput out;
+    FakeOutput errors;
+    out.fail = output_fails;
+    const int status = RunRequest(ParseArguments(arguments), {aircraft, files, interpreter, ""}, out, errors);
+    return {status, out.text, errors.text};
+  }
+
+  FakeByteFiles aircraft;
+  FakeFileSystem files;
+  FakeCommandInterpreter interpreter;
+  std::vector<std::string> scripts;
+  bool output_fails = false;
+};
+
+// --- names ---------------------------------------------------------------------
+
+TEST(NamesTest, NumbersLabelsAndCodes) {
+  struct Case {
+    Menu menu;
+    const char* name;
+    std::vector<int> items;
+  };
+  const Menu aircraft = AircraftMenu();
+  const Menu learjet = PartMenu(catalogue::AircraftCatalogue(6));
+  const Menu colours = ColourMenu();
+  for (const Case& c : {
+           Case{aircraft, "6", {6}},
+           Case{aircraft, "06", {}},
+           Case{aircraft, "0", {}},
+           Case{aircraft, "9", {}},
+           Case{aircraft, "learjet [fs5.0a]", {6}},
+           Case{aircraft, "LearJet [FS5.0a]", {6}},
+           Case{aircraft, "  LEARJET   [fs5.0A] ", {6}},
+           Case{aircraft, "cessna  [fs5.0 ]", {3}},
+           Case{aircraft, "cessna [fs5.0 ]", {3}},
+           Case{aircraft, "cessna [fs5.0]", {}},
+           Case{aircraft, "learjet", {5, 6}},
+           Case{aircraft, "dc-9", {7, 8}},
+           Case{aircraft, "S", {1, 2}},
+           Case{aircraft, "sopwith", {1}},
+           Case{aircraft, "sim2.air", {}},
+           Case{aircraft, "", {}},
+           Case{aircraft, "   ", {}},
+           Case{learjet, "2", {2}},
+           Case{learjet, "6", {}},
+           Case{learjet, "wings", {2}},
+           Case{learjet, "wing", {2, 5}},
+           Case{learjet, "WING TANK FINS", {5}},
+           Case{learjet, "fuselage/vert.  stabilizers", {1}},
+           Case{colours, "pink", {15}},
+           Case{colours, "Pink ", {15}},
+           Case{colours, "5", {5}},
+           Case{colours, "05", {5}},
+           Case{colours, "00", {1}},
+           Case{colours, "1", {1}},
+           Case{colours, "01", {}},
+           Case{colours, "0A", {10}},
+           Case{colours, "16", {16}},
+           Case{colours, "17", {}},
+           Case{colours, "10", {10, 16}},  // item 10 is Brown, code 10 is Lime
+           Case{colours, "shade", {2, 3}},
+           Case{colours, "shade of gray 2", {3}},
+       }) {
+    SCOPED_TRACE(std::string(c.menu.what) + " '" + c.name + "'");
+    EXPECT_EQ(MatchName(c.menu, c.name), c.items);
+  }
+}
+
+TEST(NamesTest, ARefusedNameComesWithItsChoices) {
+  FakeOutput output;
+  print::Printer errors(output);
+  EXPECT_EQ(FindItem(PartMenu(catalogue::AircraftCatalogue(1)), "wings", errors), std::nullopt);
+  EXPECT_EQ(output.text,
+            "tintbay: no part \"wings\" of Sopwith; the choices are:\n"
+            "   1  Top 1/2 engine cowling\n"
+            "   2  Bot/Wheel hubs\n");
+  output.text.clear();
+  EXPECT_EQ(FindItem(ColourMenu(), "10", errors), std::nullopt);
+  EXPECT_EQ(output.text,
+            "tintbay: colour \"10\" is ambiguous; it may be:\n"
+            "  10  Brown (0a)\n"
+            "  16  Lime (10)\n");
+  output.text.clear();
+  EXPECT_EQ(FindItem(ColourMenu(), "PINK", errors), 15);
+  EXPECT_EQ(output.text, "");
+}
+
+// --- --set ---------------------------------------------------------------------
+
+TEST(SetTest, EveryPartIsChangedAsTheMenusChangeIt) {
+  for (const catalogue::AircraftEntry& entry : catalogue::kAircraftCatalogue) {
+    const int aircraft = static_cast<int>(&entry - catalogue::kAircraftCatalogue.data()) + 1;
+    for (int part = 1; part <= static_cast<int>(entry.parts.size()); ++part) {
+      SCOPED_TRACE(std::string(entry.label) + " part " + std::to_string(part));
+      // The menus: this aircraft, this part, Red, then F10.
+      testing_support::ProgramHarness menus;
+      std::string menus_script;
+      menus.interpreter.on_run = [&](std::string_view line) {
+        if (line != app::kInstallCommand) menus_script = menus.files.files.at("ff");
+        return platform::CommandOutcome{};
+      };
+      menus.Choose(aircraft);
+      menus.Choose(part);
+      menus.Choose(5);
+      menus.keyboard.Type(testing_support::keys::kF10);
+      app::RunProgram(menus.machine);
+
+      Directory directory;
+      const std::string a = std::to_string(aircraft);
+      const std::string p = std::to_string(part);
+      const Directory::Result result = directory.Run({"--set", a, p, "5"});
+      EXPECT_EQ(result.status, 0) << result.errors;
+      EXPECT_EQ(directory.interpreter.command_lines, menus.interpreter.command_lines);
+      ASSERT_EQ(directory.scripts.size(), 1u);
+      EXPECT_EQ(directory.scripts[0], menus_script);
+      EXPECT_EQ(directory.scripts[0].size(), 17u);
+      // Only the start-up copy and the script were written, and both are gone.
+      EXPECT_EQ(directory.files.writes, std::vector<std::string>{"ff"});
+      EXPECT_FALSE(directory.files.files.contains("d.exe"));
+      EXPECT_FALSE(directory.files.files.contains("ff"));
+      ASSERT_EQ(directory.aircraft.writes.size(), 1u);
+      EXPECT_EQ(directory.aircraft.writes[0].changed.count, 1u);
+    }
+  }
+}
+
+TEST(SetTest, OneLineWithTheOldAndTheNewValue) {
+  Directory directory;
+  EXPECT_EQ(directory.Run({"--set", "learjet [fs5.0a]", "2", "red"}),
+            (Directory::Result{0, "sim2.air 0xAE: Dark Aqua (0e) -> Red (05)\n", ""}));
+  EXPECT_EQ(directory.aircraft.Text("SIM2.AIR")[0xAE], '\x05');
+  EXPECT_EQ(directory.Run({"--set", "CESSNA [FS5.0A]", "wings", "0A"}),
+            (Directory::Result{0, "sim1.air 0xB4: code 14, not in the colour menu -> Brown (0a)\n", ""}));
+}
+
+TEST(SetTest, AChangeThatFailsLeavesNoTemporaryFile) {
+  struct Case {
+    const char* what;
+    std::function<void(Directory&)> arrange;
+    int status;
+    std::string errors;
+    std::size_t command_lines;
+  };
+  const auto throw_at_the_patcher = [](Directory& d, std::function<void()> thrower) {
+    d.interpreter.on_run = [&d, thrower](std::string_view line) {
+      if (!line.starts_with("Copy")) thrower();
+      return d.Play(line);
+    };
+  };
+  for (const Case& c : {
+           Case{"the file is missing", [](Directory& d) { d.aircraft.files.erase("SIM2.AIR"); }, 1,
+                "tintbay: sim2.air not changed: file not found\n", 0},
+           Case{"the file is too short", [](Directory& d) { d.aircraft.Put("SIM2.AIR", Aircraft(0xAE)); }, 1,
+                "tintbay: sim2.air not changed: address outside the file\n", 0},
+           Case{"the file is read-only",
+                [](Directory& d) { d.aircraft.write_errors["SIM2.AIR"] = FileError::ReadOnly; }, 1,
+                "tintbay: sim2.air not changed: file is read-only\n", 2},
+           Case{"no patcher to copy", [](Directory& d) { d.files.files.erase("tintbay.ovl"); }, 1,
+                "tintbay: sim2.air not changed: d.exe not found\n", 2},
+           Case{"the script cannot be written",
+                [](Directory& d) { d.files.write_failures["ff"] = platform::Failure::DiskFull; }, 1,
+                "tintbay: Disk full (ff)\n", 1},
+           Case{"the patcher cannot be started",
+                [&](Directory& d) {
+                  throw_at_the_patcher(d, [] {
+                    throw platform::PlatformFailure(platform::Failure::OutOfMemory, "d.exe", "no memory");
+                  });
+                },
+                1, "tintbay: Out of memory (d.exe: no memory)\n", 2},
+           Case{
+               "a signal ends the wait",
+               [&](Directory& d) { throw_at_the_patcher(d, [] { throw platform::TerminationRequest{15}; }); },
+               128 + 15, "", 2},
+       }) {
+    SCOPED_TRACE(c.what);
+    Directory directory;
+    c.arrange(directory);
+    const std::string before = directory.aircraft.Text("SIM2.AIR");
+    const Directory::Result result = directory.Run({"--set", "6", "2", "red"});
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.errors, c.errors);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(directory.interpreter.command_lines.size(), c.command_lines);
+    EXPECT_EQ(directory.aircraft.Text("SIM2.AIR"), before);
+    EXPECT_FALSE(directory.files.files.contains("d.exe"));
+    EXPECT_FALSE(directory.files.files.contains("ff"));
+  }
+}
+
+TEST(SetTest, ANameThatNamesNoOneThingChangesNothing) {
+  for (const std::vector<std::string_view>& names :
+       std::vector<std::vector<std::string_view>>{{"learjet", "2", "red"},
+                                                  {"6", "wing", "red"},
+                                                  {"6", "2", "10"},
+                                                  {"9", "1", "red"},
+                                                  {"6", "2", "01"}}) {
+    SCOPED_TRACE(std::string(names[0]) + " " + std::string(names[1]) + " " + std::string(names[2]));
+    Directory directory;
+    const Directory::Result result = directory.Run({"--set", names[0], names[1], names[2]});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.errors.starts_with("tintbay: ")) << result.errors;
+    EXPECT_TRUE(directory.interpreter.command_lines.empty());
+    EXPECT_TRUE(directory.files.writes.empty());
+  }
+}
+
+// --- --list --------------------------------------------------------------------
+
+TEST(ListTest, OneAircraftWithEveryKindOfByte) {
+  Directory directory;
+  EXPECT_EQ(directory.Run({"--list", "learjet [fs5.0a]"}),
+            (Directory::Result{0,
+                               "6  LearJet [FS5.0a]  sim2.air\n"
+                               "   1  Fuselage/Vert. Stabilizers   0xAC  Coral/Copper (0c)\n"
+                               "   2  Wings/Hor. stab's/Eng. mnts  0xAE  Dark Aqua (0e)\n"
+                               "   3  Little nose cone             0xB0  Lime (10)\n"
+                               "   4  Racing stripe                0xB2  code 12, not in the colour menu\n"
+                               "   5  Wing tank fins               0xB4  code 14, not in the colour menu\n",
+                               ""}));
+  EXPECT_TRUE(directory.aircraft.writes.empty());
+  EXPECT_TRUE(directory.interpreter.command_lines.empty());
+  EXPECT_TRUE(directory.files.writes.empty());
+}
+
+TEST(ListTest, AFileThatCannotBeReadGetsOneLineAndTheListingGoesOn) {
+  Directory directory;
+  directory.aircraft.files.erase("SIM3.AIR");
+  // Long enough for the Cessna of 5.0 (0xAE, 0xB0), too short for that of 5.0a (0xB4).
+  directory.aircraft.Put("SIM1.AIR", Aircraft(0xB2));
+  directory.aircraft.load_errors["SIM2.AIR"] = FileError::AccessDenied;
+  const Directory::Result result = directory.Run({"--list"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.errors,
+            "tintbay: sim3.air: file not found\n"
+            "tintbay: sim1.air: address outside the file\n"
+            "tintbay: sim2.air: access denied\n");
+  std::vector<std::string> headers;
+  for (std::size_t at = 0; at < result.out.size(); at = result.out.find('\n', at) + 1) {
+    if (result.out[at] != ' ' && result.out[at] != '\n') headers.push_back(result.out.substr(at, 1));
+  }
+  EXPECT_EQ(headers, (std::vector<std::string>{"1", "3", "7", "8"})) << result.out;
+}
+
+// --- the command line and its texts -------------------------------------------
+
+TEST(CommandLineTest, OptionsAndRefusals) {
+  Directory directory;
+  const Directory::Result help = directory.Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.errors, "");
+  EXPECT_EQ(directory.Run({"-h"}).out, help.out);
+  for (const char* word :
+       {"--list [AIRCRAFT]", "--set AIRCRAFT PART COLOUR", "tintbay --set \"learjet [fs5.0a]\" 2 red",
+        "Exit status", "128+N", "d.exe", " ff ", "F10"}) {
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  }
+  for (const char* option : {"-V", "--version"}) {
+    EXPECT_EQ(directory.Run({option}), (Directory::Result{0, "tintbay 1.01\nLicense: MIT\n", ""}));
+  }
+  struct Wrong {
+    std::vector<std::string_view> arguments;
+    const char* errors;
+  };
+  for (const Wrong& c : {
+           Wrong{{"--bogus"}, "tintbay: unknown argument (--bogus; try tintbay --help)\n"},
+           Wrong{{"-h", "x"}, "tintbay: unknown argument (-h; try tintbay --help)\n"},
+           Wrong{{"--list", "1", "2"},
+                 "tintbay: --list takes at most one AIRCRAFT (2; try tintbay --help)\n"},
+           Wrong{{"--set", "1", "2"}, "tintbay: --set takes AIRCRAFT PART COLOUR (try tintbay --help)\n"},
+       }) {
+    EXPECT_EQ(directory.Run(c.arguments), (Directory::Result{2, "", c.errors}));
+  }
+  EXPECT_EQ(ParseArguments({}).action, Action::Menus);
+}
+
+TEST(CommandLineTest, AWriteErrorOnTheOutputIsStatusOne) {
+  for (const std::vector<std::string_view>& arguments : std::vector<std::vector<std::string_view>>{
+           {"--help"}, {"-V"}, {"--list"}, {"--set", "1", "1", "red"}}) {
+    SCOPED_TRACE(std::string(arguments[0]));
+    Directory directory;
+    directory.output_fails = true;
+    const Directory::Result result = directory.Run(arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "tintbay: output cannot be written\n");
+  }
+}
+
+}  // namespace
+}  // namespace cli
