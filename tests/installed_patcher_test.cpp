@@ -28,6 +28,8 @@ TEST(InstalledPatcherTest, LiesInLibexecBesideTheProgramsDirectory) {
   EXPECT_EQ(entry::InstalledPatcherOf(program), root + "/usr/libexec/tintbay/tintbay.ovl");
   EXPECT_EQ(entry::InstalledPatcherOf(root + "/usr/./bin/tintbay"), root + "/usr/libexec/tintbay/tintbay.ovl")
       << "a path without . or .. steps";
+  EXPECT_EQ(entry::InstalledPatcherOf(root + "/usr/sbin/../bin//tintbay"),
+            root + "/usr/libexec/tintbay/tintbay.ovl");
   EXPECT_EQ(entry::InstalledPatcherOf(root + "/usr/tintbay"), "") << "only from its own place";
 
   std::filesystem::remove("usr/libexec/tintbay/tintbay.ovl");
