@@ -3,6 +3,7 @@ terminal, and tintbay's --list and --set on demo aircraft in a scratch directory
 
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -233,6 +234,32 @@ class SetTest(unittest.TestCase):
                     self.assertEqual(sorted(os.listdir(demo.path)), names)
                 finally:
                     demo.remove()
+
+    def test_a_signal_during_the_job_leaves_no_temporary_file(self):
+        # A stand-in patcher that says it runs, then waits to be let go.
+        stand_in = os.path.join(self.demo.path, "tintbay.ovl")
+        with open(stand_in, "w") as f:
+            f.write("#!/bin/sh\ntouch running\nwhile [ ! -e go ]; do sleep 0.01; done\nexit 1\n")
+        os.chmod(stand_in, 0o755)
+        before = self.demo.bytes()
+        tintbay = subprocess.Popen([TINTBAY, "--set", "6", "2", "red"], cwd=self.demo.path,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            deadline = time.monotonic() + 20
+            while not os.path.exists(os.path.join(self.demo.path, "running")) and time.monotonic() < deadline:
+                time.sleep(0.01)
+            self.assertTrue(os.path.exists(os.path.join(self.demo.path, "d.exe")))
+            self.assertTrue(os.path.exists(os.path.join(self.demo.path, "ff")))
+            tintbay.send_signal(signal.SIGTERM)
+            open(os.path.join(self.demo.path, "go"), "w").close()
+            out, errors = tintbay.communicate(timeout=20)
+        finally:
+            if tintbay.poll() is None:
+                tintbay.kill()
+                tintbay.wait()
+        self.assertEqual((tintbay.returncode, out, errors), (128 + signal.SIGTERM, b"", b""))
+        self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["go", "running", "tintbay.ovl"]))
+        self.assertEqual(self.demo.bytes(), before)
 
 
 class ListTest(unittest.TestCase):
