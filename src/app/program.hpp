@@ -65,7 +65,7 @@ std::string InstallCommand(platform::FileSystem& files, std::string_view install
 /// Makes "d.exe" through `interpreter` with the command line of InstallCommand;
 /// the outcome of the copy is not looked at.
 void InstallPatcher(platform::CommandInterpreter& interpreter, platform::FileSystem& files,
-                   std::string_view installed_patcher);
+                    std::string_view installed_patcher);
 
 /// The quit sequence: the farewell line on a cleared screen, then "d.exe" and "ff"
 /// deleted where present. Returns the exit status, 0.
