@@ -42,8 +42,10 @@ int RunOptions(const cli::Request& request) {
   const cli::Services services{byte_files, files, interpreter, installed_patcher};
   if (request.action != cli::Action::Set) return cli::RunRequest(request, services, output, error_output);
 
-  // --set changes the directory as the menus do. A signal only ends the job's
-  // wait, so that the temporary files are removed.
+  // --set writes "d.exe" and "ff" as the menus do, so the directory's lock that
+  // keeps one tintbay to a directory is to be taken here, before anything else.
+
+  // A signal only ends the job's wait, so that the temporary files are removed.
   const platform::SignalWatch signals;
   return cli::RunRequest(request, services, output, error_output);
 }
