@@ -17,6 +17,7 @@
 #include "platform/backends/posix_dos/dos_names.hpp"
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
+#include "platform/backends/posix_dos/system_errors.hpp"
 #include "platform/faces/failure.hpp"
 #include "temp_dir.hpp"
 

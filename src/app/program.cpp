@@ -1,5 +1,6 @@
 #include "app/program.hpp"
 
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -22,13 +23,18 @@ void RemoveAtQuit(Machine& machine, std::string_view name) {
 
 // One pass, from the restart point to the end of its patch job. Its choices live
 // in these locals only, so a restart (an exception) drops them all.
-std::optional<patch::FailedJob> RunPass(Machine& machine, std::optional<patch::FailedJob> last_failure) {
+// `install` is the outcome of the start-up copy.
+std::optional<patch::FailedJob> RunPass(Machine& machine, const platform::CommandOutcome& install,
+                                        std::optional<patch::FailedJob> last_failure) {
   machine.keys.Arm(platform::HotKey::F1);
   const int aircraft_number = SelectAircraft(machine.console, last_failure ? &*last_failure : nullptr);
   const catalogue::AircraftEntry& aircraft = catalogue::AircraftCatalogue(aircraft_number);
   const int part_number = catalogue::SelectPart(machine.console, aircraft);
-  return patch::RunPatchJob(machine.console, machine.files, aircraft.aircraft_file,
-                            catalogue::PartOf(aircraft, part_number).address_text);
+  std::optional<patch::FailedJob> failed =
+      patch::RunPatchJob(machine.console, machine.files, aircraft.aircraft_file,
+                         catalogue::PartOf(aircraft, part_number).address_text);
+  NameTheCopysFailure(failed, install);
+  return failed;
 }
 
 }  // namespace
@@ -57,9 +63,13 @@ std::string InstallCommand(platform::FileSystem& files, std::string_view install
   return line;
 }
 
-void InstallPatcher(platform::CommandInterpreter& interpreter, platform::FileSystem& files,
-                    std::string_view installed_patcher) {
-  interpreter.Run(InstallCommand(files, installed_patcher));
+platform::CommandOutcome InstallPatcher(platform::CommandInterpreter& interpreter,
+                                        platform::FileSystem& files, std::string_view installed_patcher) {
+  return interpreter.Run(InstallCommand(files, installed_patcher));
+}
+
+void NameTheCopysFailure(std::optional<patch::FailedJob>& failed, const platform::CommandOutcome& install) {
+  if (failed && !install.succeeded) failed->reason = patch::NoticeReason(install.reason);
 }
 
 int QuitProgram(Machine& machine) {
@@ -75,7 +85,8 @@ int QuitProgram(Machine& machine) {
 
 int RunProgram(Machine& machine) {
   try {
-    InstallPatcher(machine.console, machine.files, machine.installed_patcher);
+    const platform::CommandOutcome install =
+        InstallPatcher(machine.console, machine.files, machine.installed_patcher);
     machine.keys.Arm(platform::HotKey::F10);
     std::optional<patch::FailedJob> last_failure;
     try {
@@ -83,16 +94,20 @@ int RunProgram(Machine& machine) {
         // The notice of a failed job belongs to the next main screen only, even
         // when that screen is abandoned half drawn.
         try {
-          last_failure = RunPass(machine, std::exchange(last_failure, std::nullopt));
+          last_failure = RunPass(machine, install, std::exchange(last_failure, std::nullopt));
         } catch (const StartOverSignal&) {
         }
       }
     } catch (const QuitSignal&) {
     }
     return QuitProgram(machine);
-  } catch (const platform::PlatformFailure&) {
-    LeaveScreenForReport(machine);  // the report comes after the terminal is restored
-    throw;
+  } catch (const std::exception& error) {
+    // The report comes after the terminal is restored. A failure of the quit
+    // sequence leaves the files as that sequence left them.
+    const bool quitting = machine.keys.quitting();
+    LeaveScreenForReport(machine);
+    if (!quitting) RemoveTemporaryFiles(machine.files);
+    throw platform::FailureOf(error);
   }
 }
 

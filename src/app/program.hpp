@@ -14,10 +14,12 @@
 // the same road as `QuitSignal` and ends in `QuitProgram`.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/function_keys.hpp"
+#include "patch/run_patch_job.hpp"
 #include "platform/faces/command_interpreter.hpp"
 #include "platform/faces/display.hpp"
 #include "platform/faces/file_system.hpp"
@@ -31,6 +33,8 @@ inline constexpr std::string_view kFarewell = "Thanx for using Tintbay by Ostrow
 /// The patcher as it ships beside the aircraft files, and the start-up copy made from it.
 inline constexpr std::string_view kShippedPatcher = "tintbay.ovl";
 inline constexpr std::string_view kInstallCommand = "Copy tintbay.ovl d.exe >nul";
+/// Why a second program refuses to start in a directory where one already runs.
+inline constexpr std::string_view kAnotherInstance = "another tintbay is running in this directory";
 
 /// What the program runs on, wired in this one place: every check point of the
 /// screen reaches the function keys, which are also the keyboard's interceptor, and
@@ -62,10 +66,15 @@ class Machine final : private screen::CheckPoint {
 /// `installed_patcher`, in double quotes.
 std::string InstallCommand(platform::FileSystem& files, std::string_view installed_patcher);
 
-/// Makes "d.exe" through `interpreter` with the command line of InstallCommand;
-/// the outcome of the copy is not looked at.
-void InstallPatcher(platform::CommandInterpreter& interpreter, platform::FileSystem& files,
-                    std::string_view installed_patcher);
+/// Makes "d.exe" through `interpreter` with the command line of InstallCommand and
+/// tells how the copy went. A failed copy does not stop the program; it only gives
+/// the reason of the jobs that fail then (NameTheCopysFailure).
+platform::CommandOutcome InstallPatcher(platform::CommandInterpreter& interpreter,
+                                        platform::FileSystem& files, std::string_view installed_patcher);
+
+/// After a failed start-up copy `install` there is no patcher to run: the copy's
+/// failure becomes the reason of a job that `failed`, in place of the missing "d.exe".
+void NameTheCopysFailure(std::optional<patch::FailedJob>& failed, const platform::CommandOutcome& install);
 
 /// The quit sequence: the farewell line on a cleared screen, then "d.exe" and "ff"
 /// deleted where present. Returns the exit status, 0.
@@ -79,8 +88,10 @@ void LeaveScreenForReport(Machine& machine);
 void RemoveTemporaryFiles(platform::FileSystem& files);
 
 /// Runs the program from start-up to the end of the quit sequence and returns its
-/// exit status. A failing platform operation ends it with PlatformFailure, after the
-/// screen has been shown as it is to be left: cleared, or with the farewell line.
+/// exit status. A failing platform operation, or any other failure, ends it with
+/// PlatformFailure, after the screen has been shown as it is to be left (cleared,
+/// or with the farewell line) and, unless the quit sequence was under way, after
+/// the temporary files have been deleted.
 int RunProgram(Machine& machine);
 
 }  // namespace app

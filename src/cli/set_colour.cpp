@@ -51,9 +51,11 @@ int SetColour(const SetNames& names, const Services& services, print::Printer& o
 
   try {
     const TemporaryFilesRemoved removed(services.files);
-    app::InstallPatcher(services.interpreter, services.files, services.installed_patcher);
-    const auto failed = patch::ApplyPatch(services.interpreter, services.files,
-                                          {aircraft.aircraft_file, part.address_text, colour.code_text});
+    const platform::CommandOutcome install =
+        app::InstallPatcher(services.interpreter, services.files, services.installed_patcher);
+    auto failed = patch::ApplyPatch(services.interpreter, services.files,
+                                    {aircraft.aircraft_file, part.address_text, colour.code_text});
+    app::NameTheCopysFailure(failed, install);
     if (failed) return NotChanged(errors, failed->aircraft_file, failed->reason);
   } catch (const platform::PlatformFailure& failure) {
     errors.Text("tintbay: ").Text(failure.what()).Char('\n').Flush();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "app/program.hpp"
 #include "cli/command_line.hpp"
 #include "main/installed_patcher.hpp"
+#include "platform/backends/posix_dos/directory_lock.hpp"
 #include "platform/backends/posix_dos/posix_byte_files.hpp"
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
@@ -42,8 +44,10 @@ int RunOptions(const cli::Request& request) {
   const cli::Services services{byte_files, files, interpreter, installed_patcher};
   if (request.action != cli::Action::Set) return cli::RunRequest(request, services, output, error_output);
 
-  // --set writes "d.exe" and "ff" as the menus do, so the directory's lock that
-  // keeps one tintbay to a directory is to be taken here, before anything else.
+  // --set writes "d.exe" and "ff" as the menus do, so it takes the directory's
+  // lock that keeps one tintbay to a directory before anything else.
+  const platform::DirectoryLock lock;
+  if (lock.busy()) return Fail(std::string(app::kAnotherInstance), "", 1);
 
   // A signal only ends the job's wait, so that the temporary files are removed.
   const platform::SignalWatch signals;
@@ -55,38 +59,54 @@ int RunOptions(const cli::Request& request) {
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const cli::Request command_line = cli::ParseArguments(arguments);
-  if (command_line.action != cli::Action::Menus) return RunOptions(command_line);
+  if (command_line.action != cli::Action::Menus) {
+    try {
+      return RunOptions(command_line);
+    } catch (const std::exception& error) {  // no descriptor for the lock or the signal pipe, no memory
+      return Fail(platform::FailureOf(error).what(), "", 1);
+    }
+  }
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     return Fail("not a terminal", "standard input and output must be a terminal", 1);
   }
 
-  platform::PosixFileSystem files;
-  platform::PosixCommandInterpreter interpreter;
   std::optional<platform::PlatformFailure> failure;
   std::string assumption;  // of the terminal type, told once the terminal is restored
   int status = 0;
   try {
-    platform::Terminal terminal(STDIN_FILENO, STDOUT_FILENO, std::getenv("TERM"));
-    assumption = terminal.assumption();
-    app::Machine machine(terminal, terminal, interpreter, files);
-    machine.installed_patcher = entry::InstalledPatcher();
+    // Held to the end: a second tintbay in this directory refuses before it takes
+    // the terminal or copies anything.
+    const platform::DirectoryLock lock;
+    if (lock.busy()) return Fail(std::string(app::kAnotherInstance), "", 1);
+
+    platform::PosixFileSystem files;
+    platform::PosixCommandInterpreter interpreter;
     try {
-      status = app::RunProgram(machine);
-    } catch (const platform::PlatformFailure& error) {
-      failure = error;
-    } catch (const platform::TerminationRequest& request) {
-      // Asked to end by a signal: clean up as the quit sequence does.
-      app::LeaveScreenForReport(machine);
-      app::RemoveTemporaryFiles(files);
-      status = 128 + request.signal_number;
+      platform::Terminal terminal(STDIN_FILENO, STDOUT_FILENO, std::getenv("TERM"));
+      assumption = terminal.assumption();
+      app::Machine machine(terminal, terminal, interpreter, files);
+      machine.installed_patcher = entry::InstalledPatcher();
+      try {
+        status = app::RunProgram(machine);
+      } catch (const platform::TerminationRequest& request) {
+        // Asked to end by a signal: clean up as the quit sequence does.
+        app::LeaveScreenForReport(machine);
+        app::RemoveTemporaryFiles(files);
+        status = 128 + request.signal_number;
+      }
+    } catch (const platform::TerminalError& error) {
+      return Fail(error.what(), "", 1);
     }
-  } catch (const platform::TerminalError& error) {
-    return Fail(error.what(), "", 1);
+  } catch (const std::exception& error) {
+    // RunProgram has left the screen and the files as they are to be left; a
+    // failure before it (no descriptor for the lock or the signal pipe, no memory)
+    // ends before anything was taken over or copied.
+    failure = platform::FailureOf(error);
+  } catch (...) {
+    failure = platform::PlatformFailure(platform::Failure::IllegalFunctionCall, "", "unknown failure");
   }
   // The terminal is restored by now, so the report stands on a sane screen.
   if (!assumption.empty()) Fail(assumption, "", 0);
-  if (failure)
-    return Fail(std::string(platform::FailureWords(failure->failure())),
-                failure->subject() + (failure->detail().empty() ? "" : ": " + failure->detail()), 1);
+  if (failure) return Fail(failure->what(), "", 1);
   return status;
 }

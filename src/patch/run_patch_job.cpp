@@ -15,16 +15,14 @@ constexpr int kNoticeColumn = 2;
 constexpr int kNoticeWidth = 30;
 constexpr int kNoticeTextWidth = kNoticeWidth - 3;
 
-// The last words after the final ": " of a message such as
-// "d.exe: sim2.air: file not found", cut to fit the notice.
-std::string ShortReason(std::string_view message) {
+}  // namespace
+
+std::string NoticeReason(std::string_view message) {
   const auto colon = message.rfind(": ");
   if (colon != std::string_view::npos) message.remove_prefix(colon + 2);
   if (message.empty()) message = "the patcher failed";
   return std::string(message.substr(0, kNoticeTextWidth));
 }
-
-}  // namespace
 
 std::optional<FailedJob> RunPatchJob(screen::Console& console, platform::FileSystem& files,
                                      std::string_view aircraft_file, std::string_view address_text) {
@@ -38,7 +36,7 @@ std::optional<FailedJob> ApplyPatch(platform::CommandInterpreter& interpreter, p
   files.WriteTextFile(kScriptFile, PatchScript(request));
   const platform::CommandOutcome outcome = interpreter.Run(PatcherCommandLine(request));
   if (outcome.succeeded) return std::nullopt;
-  return FailedJob{std::string(request.aircraft_file), ShortReason(outcome.reason)};
+  return FailedJob{std::string(request.aircraft_file), NoticeReason(outcome.reason)};
 }
 
 void DrawFailedJobNotice(screen::ScreenBuffer& screen, const FailedJob& job) {

@@ -28,6 +28,10 @@ std::optional<FailedJob> RunPatchJob(screen::Console& console, platform::FileSys
 std::optional<FailedJob> ApplyPatch(platform::CommandInterpreter& interpreter, platform::FileSystem& files,
                                     const PatchRequest& request);
 
+/// The words of a failed job's notice for `message`: its last part after ": "
+/// ("d.exe: sim2.air: file not found" gives "file not found"), cut to fit the box.
+std::string NoticeReason(std::string_view message);
+
 /// Draws the notice of a failed job in a small box where the part menu opens,
 /// which covers it completely.
 void DrawFailedJobNotice(screen::ScreenBuffer& screen, const FailedJob& job);

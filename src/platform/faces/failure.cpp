@@ -1,5 +1,7 @@
 #include "platform/faces/failure.hpp"
 
+#include <new>
+
 namespace platform {
 
 std::string_view FailureWords(Failure failure) {
@@ -35,5 +37,12 @@ PlatformFailure::PlatformFailure(Failure failure, std::string subject, std::stri
       failure_(failure),
       subject_(std::move(subject)),
       detail_(std::move(detail)) {}
+
+PlatformFailure FailureOf(const std::exception& error) {
+  if (const auto* failure = dynamic_cast<const PlatformFailure*>(&error)) return *failure;
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+    return PlatformFailure(Failure::OutOfMemory, "");
+  return PlatformFailure(Failure::IllegalFunctionCall, "", error.what());
+}
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The failures that end the program, each named by fixed words.
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,5 +35,10 @@ class PlatformFailure : public std::runtime_error {
   std::string subject_;
   std::string detail_;
 };
+
+/// The failure that ends the program for any exception: a PlatformFailure is
+/// itself, std::bad_alloc is "Out of memory", anything else an "Illegal function
+/// call" with its text.
+PlatformFailure FailureOf(const std::exception& error);
 
 }  // namespace platform

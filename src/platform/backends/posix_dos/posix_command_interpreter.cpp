@@ -11,8 +11,10 @@
 #include <cstring>
 
 #include "platform/backends/posix_dos/dos_names.hpp"
+#include "platform/backends/posix_dos/file_replacement.hpp"
 #include "platform/backends/posix_dos/posix_fd.hpp"
 #include "platform/backends/posix_dos/signals.hpp"
+#include "platform/backends/posix_dos/system_errors.hpp"
 #include "platform/faces/failure.hpp"
 
 extern char** environ;
@@ -71,60 +73,134 @@ CommandOutcome Failed(std::string reason) { return {false, std::move(reason)}; }
 
 bool IsNullDevice(std::string_view name) { return SameDosName(name, "nul") || SameDosName(name, "nul:"); }
 
-// Opens a redirection target for standard output; "nul" is the null device.
-int OpenOutput(const ParsedCommandLine& parsed) {
-  if (!parsed.output || IsNullDevice(*parsed.output)) return ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  const std::string name = FindDosName(*parsed.output).value_or(*parsed.output);
-  return ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (parsed.append_output ? O_APPEND : O_TRUNC),
-                0666);
+// Errors for want of memory, processes or descriptors: the command cannot be
+// started at all, which ends the program, where any other error is the command's.
+bool OutOfResources(int error) {
+  return error == ENOMEM || error == EAGAIN || error == EMFILE || error == ENFILE;
+}
+
+[[noreturn]] void FailToStart(std::string_view program_name, int error) {
+  throw PlatformFailure(FailureOfStarting(error), std::string(program_name), std::strerror(error));
+}
+
+// Where a command's standard output goes: the null device; for ">file" the file
+// made anew, put in place whole when the command has ended; for ">>file" the end
+// of a plain file (one that is neither a link nor one of several names), created
+// where it is absent. No link is ever written through.
+class Output {
+ public:
+  explicit Output(const ParsedCommandLine& parsed) {
+    if (!parsed.output || IsNullDevice(*parsed.output)) {
+      plain_.Reset(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    } else {
+      const std::string name = FindDosName(*parsed.output).value_or(*parsed.output);
+      if (const int refusal = DosReplaceable(name); refusal != 0) {
+        error_ = refusal;
+        return;
+      }
+      if (!parsed.append_output) {
+        replacement_.emplace(name, 0666);
+        error_ = replacement_->error();
+        return;
+      }
+      plain_.Reset(::open(name.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                          0666));
+      struct stat status {};
+      if (plain_.get() >= 0 &&
+          (::fstat(plain_.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1)) {
+        plain_.Close();
+        error_ = EINVAL;
+        return;
+      }
+    }
+    if (plain_.get() < 0) error_ = errno;
+  }
+
+  /// 0 when the output is open, else the errno of opening it.
+  int error() const { return error_; }
+  int fd() const { return replacement_ ? replacement_->fd() : plain_.get(); }
+  /// Puts a file made anew in place.
+  void Finish() {
+    if (replacement_ && error_ == 0) replacement_->Replace();
+  }
+
+ private:
+  UniqueFd plain_;
+  std::optional<FileReplacement> replacement_;
+  int error_ = 0;
+};
+
+// A full disk, a full quota or a file-size limit.
+bool NoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+// Why a copy failed, in the few words of a notice: the cause the user can mend
+// when the error tells it, else `otherwise`.
+std::string CopyReason(int error, const std::string& destination, std::string otherwise) {
+  if (NoRoom(error)) return "no room for " + destination;
+  if (error == EMFILE || error == ENFILE) return "too many files open";
+  return otherwise;
 }
 
 // The interpreter's own COPY: the destination is replaced whole by a complete copy
-// of the source, made under a temporary name and renamed into place, runnable like
-// the source. What COPY reports goes where its output is redirected.
+// of the source, made under its temporary name and renamed into place, runnable
+// like the source. Only a regular file is copied: a FIFO or a device would never
+// end. What COPY reports goes where its output is redirected.
 CommandOutcome Copy(const ParsedCommandLine& parsed) {
-  UniqueFd output(OpenOutput(parsed));
+  Output output(parsed);
   auto report = [&](std::string_view text, std::string reason) {
-    if (output.get() >= 0) WriteAll(output.get(), text);
+    if (output.error() == 0) WriteAll(output.fd(), text);
+    output.Finish();
     return Failed(std::move(reason));
   };
   if (parsed.words.size() != 3) return report("Required parameter missing\r\n", "copy needs two file names");
   const std::string& source_name = parsed.words[1];
   const std::string& destination = parsed.words[2];
+  const std::string not_found = "File not found - " + source_name + "\r\n";
   const auto source_path = FindDosName(source_name);
-  if (!source_path) return report("File not found - " + source_name + "\r\n", source_name + " not found");
+  if (!source_path) return report(not_found, source_name + " not found here");
 
-  UniqueFd source(::open(source_path->c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat status {};
-  if (source.get() < 0 || fstat(source.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return report("File not found - " + source_name + "\r\n", source_name + " cannot be read");
+  UniqueFd source(::open(source_path->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (source.get() < 0) {
+    const int error = errno;
+    return report(not_found, error == ENOENT
+                                 ? source_name + " not found here"
+                                 : CopyReason(error, destination, source_name + " cannot be read"));
   }
-  std::string temporary = destination + ".copy-XXXXXX";
-  UniqueFd copy(::mkstemp(temporary.data()));
-  if (copy.get() < 0) return report("File creation error\r\n", destination + " cannot be created");
-  ::fcntl(copy.get(), F_SETFD, FD_CLOEXEC);
+  struct stat status {};
+  if (::fstat(source.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return report(not_found, source_name + " is not a file");
+  }
 
-  bool complete = true;
+  FileReplacement copy(destination, 0600);
+  if (copy.error() != 0) {
+    return report("File creation error\r\n",
+                  CopyReason(copy.error(), destination, destination + " cannot be created"));
+  }
+  int error = 0;
   char buffer[1 << 16];
   for (;;) {
     const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      complete = got == 0;
-      break;
+    if (got < 0) {
+      error = errno;
+      return report(not_found, CopyReason(error, destination, source_name + " cannot be read"));
     }
-    if (!WriteAll(copy.get(), std::string_view(buffer, static_cast<std::size_t>(got)))) {
-      complete = false;
+    if (got == 0) break;
+    if (!WriteAll(copy.fd(), std::string_view(buffer, static_cast<std::size_t>(got)))) {
+      error = errno;
       break;
     }
   }
-  complete = complete && ::fchmod(copy.get(), status.st_mode & 0777) == 0;
-  copy.Close();
-  if (!complete || ::rename(temporary.c_str(), destination.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return report("Insufficient disk space\r\n", destination + " cannot be written");
+  if (error == 0 && ::fchmod(copy.fd(), status.st_mode & 0777) != 0) error = errno;
+  if (const int closed = copy.Close(); error == 0) error = closed;
+  if (error != 0) {
+    return report(NoRoom(error) ? "Insufficient disk space\r\n" : "File creation error\r\n",
+                  CopyReason(error, destination, destination + " cannot be written"));
   }
-  if (output.get() >= 0) WriteAll(output.get(), "        1 file(s) copied\r\n");
+  if (copy.Replace() != 0) return report("File creation error\r\n", destination + " cannot be replaced");
+  if (output.error() == 0) WriteAll(output.fd(), "        1 file(s) copied\r\n");
+  output.Finish();
   return {};
 }
 
@@ -146,12 +222,17 @@ CommandOutcome Start(const ParsedCommandLine& parsed) {
   UniqueFd input(
       parsed.input ? ::open(FindDosName(*parsed.input).value_or(*parsed.input).c_str(), O_RDONLY | O_CLOEXEC)
                    : ::open("/dev/null", O_RDONLY | O_CLOEXEC));
-  if (input.get() < 0) return Failed(parsed.input.value_or("input") + " not found");
-  UniqueFd output(OpenOutput(parsed));
-  if (output.get() < 0) return Failed(parsed.output.value_or("output") + " cannot be created");
+  if (input.get() < 0) {
+    if (OutOfResources(errno)) FailToStart(program_name, errno);
+    return Failed(parsed.input.value_or("input") + " not found");
+  }
+  Output output(parsed);
+  if (output.error() != 0) {
+    if (OutOfResources(output.error())) FailToStart(program_name, output.error());
+    return Failed(parsed.output.value_or("output") + " cannot be created");
+  }
   int error_pipe[2];
-  if (::pipe2(error_pipe, O_CLOEXEC) != 0)
-    throw PlatformFailure(Failure::OutOfMemory, program_name, std::strerror(errno));
+  if (::pipe2(error_pipe, O_CLOEXEC) != 0) FailToStart(program_name, errno);
   UniqueFd error_read(error_pipe[0]);
   UniqueFd error_write(error_pipe[1]);
 
@@ -169,7 +250,7 @@ CommandOutcome Start(const ParsedCommandLine& parsed) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input.get(), STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, output.get(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output.fd(), STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, error_write.get(), STDERR_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -184,9 +265,7 @@ CommandOutcome Start(const ParsedCommandLine& parsed) {
   const int spawned = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (spawned == ENOMEM || spawned == EAGAIN) {
-    throw PlatformFailure(Failure::OutOfMemory, program_name, std::strerror(spawned));
-  }
+  if (OutOfResources(spawned)) FailToStart(program_name, spawned);
   if (spawned != 0) return Failed(program_name + " cannot be run");
   error_write.Close();
 
@@ -207,6 +286,7 @@ CommandOutcome Start(const ParsedCommandLine& parsed) {
   }
   int wait_status = 0;
   while (::waitpid(child, &wait_status, 0) < 0 && errno == EINTR) StopIfRequested();
+  output.Finish();
   ThrowIfTerminationRequested();
 
   if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) return {};

@@ -10,6 +10,11 @@ UniqueFd::~UniqueFd() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+void UniqueFd::Reset(int fd) {
+  Close();
+  fd_ = fd;
+}
+
 int UniqueFd::Close() {
   if (fd_ < 0) return 0;
   const int result = ::close(fd_);

@@ -13,6 +13,8 @@ class UniqueFd {
   UniqueFd& operator=(const UniqueFd&) = delete;
 
   int get() const { return fd_; }
+  /// Closes the descriptor held, if any, and holds `fd` instead.
+  void Reset(int fd);
   /// Closes now; returns close()'s errno, 0 when it succeeded.
   int Close();
 

@@ -6,7 +6,10 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <stdexcept>
+#include <cstring>
+
+#include "platform/backends/posix_dos/system_errors.hpp"
+#include "platform/faces/failure.hpp"
 
 namespace platform {
 
@@ -23,6 +26,7 @@ StopHandler* g_stop_handler = nullptr;
 constexpr std::array<int, 7> kWatched = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
 std::array<struct sigaction, kWatched.size()> g_previous{};
 std::array<bool, kWatched.size()> g_installed{};
+struct sigaction g_previous_file_size {};
 
 void OnSignal(int signal_number) {
   const int saved_errno = errno;
@@ -51,7 +55,10 @@ struct sigaction HandlerAction() {
 }  // namespace
 
 SignalWatch::SignalWatch(StopHandler* on_stop) {
-  if (::pipe(g_wake_pipe) != 0) throw std::runtime_error("cannot create the signal pipe");
+  if (::pipe(g_wake_pipe) != 0) {
+    const int error = errno;
+    throw PlatformFailure(FailureOfOpening(error), "signal pipe", std::strerror(error));
+  }
   for (int fd : g_wake_pipe) {
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     ::fcntl(fd, F_SETFL, O_NONBLOCK);
@@ -66,6 +73,13 @@ SignalWatch::SignalWatch(StopHandler* on_stop) {
     sigaction(kWatched[i], &action, nullptr);
     g_installed[i] = true;
   }
+
+  // A file-size limit makes the write that passes it fail (EFBIG) instead of
+  // killing the program: a start-up copy too big for it is a failed copy.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, &g_previous_file_size);
 }
 
 SignalWatch::~SignalWatch() {
@@ -73,6 +87,7 @@ SignalWatch::~SignalWatch() {
     if (g_installed[i]) sigaction(kWatched[i], &g_previous[i], nullptr);
     g_installed[i] = false;
   }
+  sigaction(SIGXFSZ, &g_previous_file_size, nullptr);
   g_stop_handler = nullptr;
   for (int& fd : g_wake_pipe) {
     ::close(fd);

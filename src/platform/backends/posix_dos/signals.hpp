@@ -1,6 +1,7 @@
 // The signals that end the program, resize its terminal, or stop and continue it
 // (Ctrl+Z, then fg). Their handlers only record the signal and wake the program's
 // wait; the program acts on them itself, in its waits.
+// SIGXFSZ is ignored: a write past a file-size limit fails like one on a full disk.
 #pragma once
 
 #include "platform/faces/termination.hpp"
@@ -25,6 +26,8 @@ class StopHandler {
 /// control, where nothing could continue the program.
 class SignalWatch {
  public:
+  /// Throws PlatformFailure when its wake pipe cannot be made ("Too many files"
+  /// when no descriptor is free).
   explicit SignalWatch(StopHandler* on_stop = nullptr);
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;
