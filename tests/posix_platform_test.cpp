@@ -2,21 +2,31 @@
 // program's two command lines do, the DOS rule for file names, and the failures.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/program.hpp"
+#include "platform/backends/posix_dos/directory_lock.hpp"
 #include "platform/backends/posix_dos/dos_names.hpp"
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
+#include "platform/backends/posix_dos/posix_fd.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
+#include "platform/backends/posix_dos/signals.hpp"
 #include "platform/backends/posix_dos/system_errors.hpp"
 #include "platform/faces/failure.hpp"
 #include "temp_dir.hpp"
@@ -28,6 +38,103 @@ using testing_support::Exists;
 using testing_support::ReadFile;
 using testing_support::ScopedTempDir;
 using testing_support::WriteFile;
+
+// The names in the current directory, sorted.
+std::vector<std::string> Entries() {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(".");
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs `body` in a child process, so that limits and signal dispositions reach no
+// other test, and tells whether it returned true. A child that hangs is ended by
+// SIGALRM after two seconds, and one that dies shows as a failure.
+bool InChild(const std::function<bool()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(2);
+    bool ok = false;
+    try {
+      ok = body();
+    } catch (...) {
+    }
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) ADD_FAILURE() << "the child died of signal " << WTERMSIG(status);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Sets the limit on open descriptors so that only the next `free` are left.
+void LeaveDescriptors(int free) {
+  const int lowest = ::dup(0);
+  ::close(lowest);
+  const rlimit limit = {static_cast<rlim_t>(lowest + free), static_cast<rlim_t>(lowest + free)};
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+// Sets a file-size limit; `kill` keeps SIGXFSZ's default action, which kills.
+void LimitFileSize(rlim_t bytes, bool kill) {
+  ::signal(SIGXFSZ, kill ? SIG_DFL : SIG_IGN);
+  const rlimit limit = {bytes, bytes};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+const std::string kInstall(app::kInstallCommand);
+
+// How a command line ran in a child process.
+struct ChildRun {
+  int signal = 0;                   ///< the signal that ended the child, 0 when none did
+  std::optional<Failure> failure;   ///< the failure it threw
+  CommandOutcome outcome;
+};
+
+// Runs `command_line` in a child process after `prepare`, with the program's
+// signal handling when `watch_signals`. A child that hangs is ended by SIGALRM
+// after two seconds.
+ChildRun RunInChild(const std::string& command_line, const std::function<void()>& prepare = {},
+                    bool watch_signals = false) {
+  int channel[2];
+  if (::pipe(channel) != 0) return {-1, {}, {}};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    ::alarm(2);
+    if (prepare) prepare();
+    std::string report;
+    try {
+      std::optional<SignalWatch> watch;
+      if (watch_signals) watch.emplace();
+      const CommandOutcome outcome = PosixCommandInterpreter().Run(command_line);
+      report = (outcome.succeeded ? "s" : "f") + outcome.reason;
+    } catch (const PlatformFailure& failure) {
+      report = "x" + std::to_string(static_cast<int>(failure.failure()));
+    }
+    WriteAll(channel[1], report);
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+    report.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ChildRun run;
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  if (report.starts_with("x")) run.failure = static_cast<Failure>(std::stoi(report.substr(1)));
+  if (report.starts_with("s") || report.starts_with("f")) run.outcome = {report[0] == 's', report.substr(1)};
+  return run;
+}
 
 TEST(ParseCommandLineTest, WordsAndRedirections) {
   struct Case {
@@ -141,45 +248,46 @@ TEST(PosixFileSystemTest, SystemErrorsMapToTheFailureWords) {
     int error;
     Failure opening;
     Failure writing;
+    Failure starting;  // a program
   };
+  constexpr Failure kAccess = Failure::PathFileAccess;
+  constexpr Failure kIllegal = Failure::IllegalFunctionCall;
   const Case cases[] = {
-      {EACCES, Failure::PathFileAccess, Failure::PathFileAccess},
-      {EROFS, Failure::PathFileAccess, Failure::PathFileAccess},
-      {EISDIR, Failure::PathFileAccess, Failure::PathFileAccess},
-      {ETXTBSY, Failure::PermissionDenied, Failure::PathFileAccess},
-      {EMFILE, Failure::TooManyFiles, Failure::PathFileAccess},
-      {ENFILE, Failure::TooManyFiles, Failure::PathFileAccess},
-      {ENOSPC, Failure::TooManyFiles, Failure::DiskFull},  // no room for the entry; no room for the data
-      {EDQUOT, Failure::TooManyFiles, Failure::DiskFull},
-      {EFBIG, Failure::PathFileAccess, Failure::DiskFull},
+      {EACCES, kAccess, kAccess, kIllegal},
+      {EROFS, kAccess, kAccess, kIllegal},
+      {EISDIR, kAccess, kAccess, kIllegal},
+      {EEXIST, kAccess, kAccess, kIllegal},  // a stale temporary that cannot be removed
+      {ETXTBSY, Failure::PermissionDenied, kAccess, kIllegal},
+      {EAGAIN, Failure::PermissionDenied, Failure::PermissionDenied, kIllegal},
+      {EMFILE, Failure::TooManyFiles, kAccess, kIllegal},
+      {ENFILE, Failure::TooManyFiles, kAccess, kIllegal},
+      {ENOSPC, Failure::TooManyFiles, Failure::DiskFull, kIllegal},  // no room for the entry; for the data
+      {EDQUOT, Failure::TooManyFiles, Failure::DiskFull, kIllegal},
+      {EFBIG, kAccess, Failure::DiskFull, kIllegal},
+      {ENOMEM, Failure::OutOfMemory, kAccess, Failure::OutOfMemory},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::strerror(c.error));
     EXPECT_EQ(FailureOfOpening(c.error), c.opening);
     EXPECT_EQ(FailureOfWriting(c.error), c.writing);
+    EXPECT_EQ(FailureOfStarting(c.error), c.starting);
   }
 }
 
-TEST(PosixFileSystemTest, ADiskThatFillsUpWhileTheScriptIsWrittenIsDiskFull) {
-  // In a child, so that the file size limit does not reach the rest of the tests.
+TEST(PosixFileSystemTest, ADiskThatFillsUpWhileTheScriptIsWrittenIsDiskFullAndKeepsTheOldScript) {
   ScopedTempDir dir;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    PosixFileSystem files;
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit = {10, 10};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    bool ok = false;
+  WriteFile("ff", "old");
+  EXPECT_TRUE(InChild([] {
+    LimitFileSize(10, /*kill=*/false);
     try {
-      files.WriteTextFile("ff", "e01a8\r\n04\r\nw\r\nq\r\n");
+      PosixFileSystem().WriteTextFile("ff", "e01a8\r\n04\r\nw\r\nq\r\n");
     } catch (const PlatformFailure& failure) {
-      ok = failure.failure() == Failure::DiskFull;
+      return failure.failure() == Failure::DiskFull;
     }
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return false;
+  }));
+  EXPECT_EQ(ReadFile("ff"), "old");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"ff"}) << "no temporary left";
 }
 
 // A stand-in for the patcher: records its arguments, its input and whether its
@@ -192,6 +300,85 @@ constexpr const char* kFakePatcher =
     "echo 'to the screen'\n"
     "echo 'd.exe: sim2.air: file not found' >&2\n"
     "exit ${FAKE_STATUS:-0}\n";
+
+// Every file the platform creates or replaces, with a link in the way: "ff" of a
+// job, "d.exe" of the start-up copy, and a file a command's output is redirected
+// to. The link is replaced by the new file; what it led to never changes.
+TEST(FileReplacementTest, ALinkInTheWayIsReplacedAndItsTargetNeverChanges) {
+  ScopedTempDir outside;
+  const std::string home = (outside.path() / ".bashrc").string();
+  const std::string beyond = (outside.path() / "made-through-a-link").string();
+  const std::string script = "e01ae\r\n05\r\nw\r\nq\r\n";
+  struct Writer {
+    const char* name;
+    std::function<void()> write;
+    std::string content;
+  };
+  const Writer writers[] = {
+      {"ff", [&] { PosixFileSystem().WriteTextFile("ff", script); }, script},
+      {"d.exe", [] { PosixCommandInterpreter().Run(kInstall); }, kFakePatcher},
+      {"out.txt", [] { PosixCommandInterpreter().Run("tintbay.ovl sim2.air<sim2.air >out.txt"); }, "to the screen\n"},
+  };
+  struct Link {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  };
+  const Link links[] = {
+      {"a symbolic link out of the directory", [&](const std::string& name) { ::symlink(home.c_str(), name.c_str()); }},
+      {"a symbolic link to an aircraft file", [](const std::string& name) { ::symlink("SIM2.AIR", name.c_str()); }},
+      {"a hard link to an aircraft file", [](const std::string& name) { ::link("SIM2.AIR", name.c_str()); }},
+      {"a dangling link out of the directory",
+       [&](const std::string& name) { ::symlink(beyond.c_str(), name.c_str()); }},
+      {"a stale temporary that links out of the directory",
+       [&](const std::string& name) { ::symlink(home.c_str(), (name + ".tintbay-new").c_str()); }},
+  };
+  for (const Writer& writer : writers) {
+    for (const Link& link : links) {
+      SCOPED_TRACE(std::string(writer.name) + ", " + link.what);
+      ScopedTempDir dir;
+      WriteFile(home, "export PATH\n");
+      ::unlink(beyond.c_str());
+      WriteFile("SIM2.AIR", "aircraft");
+      WriteFile("tintbay.ovl", kFakePatcher, 0755);
+      link.make(writer.name);
+      writer.write();
+      struct stat status {};
+      ASSERT_EQ(::lstat(writer.name, &status), 0);
+      EXPECT_TRUE(S_ISREG(status.st_mode) && status.st_nlink == 1) << "a file of its own";
+      EXPECT_EQ(ReadFile(writer.name), writer.content);
+      EXPECT_EQ(ReadFile(home), "export PATH\n");
+      EXPECT_EQ(ReadFile("SIM2.AIR"), "aircraft");
+      EXPECT_FALSE(Exists(beyond));
+      EXPECT_FALSE(Exists(std::string(writer.name) + ".tintbay-new"));
+    }
+  }
+}
+
+TEST(FileReplacementTest, AppendedOutputGoesOnlyToAPlainFile) {
+  ScopedTempDir outside;
+  const std::string home = (outside.path() / ".bashrc").string();
+  ScopedTempDir dir;
+  PosixCommandInterpreter interpreter;
+  WriteFile(home, "export PATH\n");
+  WriteFile("SIM2.AIR", "aircraft");
+  WriteFile("d.exe", kFakePatcher, 0755);
+  WriteFile("log", "earlier\n");
+  EXPECT_TRUE(interpreter.Run("d.exe sim2.air<sim2.air >>log").succeeded);
+  EXPECT_EQ(ReadFile("log"), "earlier\nto the screen\n");
+  EXPECT_TRUE(interpreter.Run("d.exe sim2.air<sim2.air >>new").succeeded);
+  EXPECT_EQ(ReadFile("new"), "to the screen\n");
+
+  ::symlink(home.c_str(), "symbolic");
+  ::link("SIM2.AIR", "hard");
+  for (const char* name : {"symbolic", "hard"}) {
+    const CommandOutcome outcome = interpreter.Run(std::string("d.exe sim2.air<sim2.air >>") + name);
+    EXPECT_FALSE(outcome.succeeded) << name;
+    EXPECT_EQ(outcome.reason, std::string(name) + " cannot be created");
+  }
+  EXPECT_EQ(ReadFile(home), "export PATH\n");
+  EXPECT_EQ(ReadFile("SIM2.AIR"), "aircraft");
+}
+
 
 TEST(PosixCommandInterpreterTest, CopiesThePatcherSilentlyAndRunsItWithRedirections) {
   ScopedTempDir dir;
@@ -276,6 +463,112 @@ TEST(PosixCommandInterpreterTest, ALineOver124CharactersIsAnIllegalFunctionCall)
   } catch (const PlatformFailure& failure) {
     EXPECT_EQ(failure.failure(), Failure::IllegalFunctionCall);
     EXPECT_EQ(std::string(failure.what()).rfind("Illegal function call", 0), 0u);
+  }
+}
+
+TEST(PosixCommandInterpreterTest, AFailedCopySaysWhyAndLeavesNothingBehind) {
+  const std::string big(256 * 1024, 'p');
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;  // in the child
+    std::string reason;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {"no patcher", [] {}, "tintbay.ovl not found here", {}},
+      {"a FIFO, never ending", [] { ::mkfifo("tintbay.ovl", 0644); }, "tintbay.ovl is not a file", {"tintbay.ovl"}},
+      {"a directory", [] { ::mkdir("tintbay.ovl", 0755); }, "tintbay.ovl is not a file", {"tintbay.ovl"}},
+      {"a directory named d.exe",
+       [] {
+         WriteFile("tintbay.ovl", "p");
+         ::mkdir("d.exe", 0755);
+       },
+       "d.exe cannot be replaced",
+       {"d.exe", "tintbay.ovl"}},
+      {"a file-size limit",
+       [&] {
+         WriteFile("tintbay.ovl", big);
+         LimitFileSize(64 * 1024, /*kill=*/false);
+       },
+       "no room for d.exe",
+       {"tintbay.ovl"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir dir;
+    const ChildRun run = RunInChild(kInstall, c.prepare);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_FALSE(run.outcome.succeeded);
+    EXPECT_EQ(run.outcome.reason, c.reason);
+    EXPECT_EQ(Entries(), c.left);
+  }
+}
+
+TEST(PosixCommandInterpreterTest, ACopyKilledHalfWayLeavesOneTemporaryThatTheNextCopyReplaces) {
+  ScopedTempDir dir;
+  WriteFile("tintbay.ovl", std::string(256 * 1024, 'p'), 0755);
+  for (int kill = 1; kill <= 2; ++kill) {
+    // The write past the limit kills the child as a SIGKILL would, half way.
+    EXPECT_EQ(RunInChild(kInstall, [] { LimitFileSize(64 * 1024, /*kill=*/true); }).signal, SIGXFSZ);
+  }
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"d.exe.tintbay-new", "tintbay.ovl"})) << "one fixed name";
+  EXPECT_TRUE(PosixCommandInterpreter().Run(kInstall).succeeded);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"d.exe", "tintbay.ovl"}));
+  EXPECT_EQ(ReadFile("d.exe"), ReadFile("tintbay.ovl"));
+}
+
+TEST(PosixCommandInterpreterTest, NoDescriptorToStartThePatcherIsAnIllegalFunctionCall) {
+  ScopedTempDir dir;
+  WriteFile("d.exe", kFakePatcher, 0755);
+  WriteFile("ff", "q\r\n");
+  // With 0, 1, 2 or 3 descriptors free: no input, no output, no error pipe.
+  for (int free = 0; free <= 3; ++free) {
+    SCOPED_TRACE(free);
+    const ChildRun run = RunInChild("d.exe sim2.air<ff >nul", [free] { LeaveDescriptors(free); });
+    EXPECT_EQ(run.failure, Failure::IllegalFunctionCall);
+  }
+}
+
+TEST(SignalWatchTest, AFileSizeLimitFailsTheCopyInsteadOfKillingTheProgram) {
+  ScopedTempDir dir;
+  WriteFile("tintbay.ovl", std::string(256 * 1024, 'p'), 0755);
+  const ChildRun run =
+      RunInChild(kInstall, [] { LimitFileSize(64 * 1024, /*kill=*/true); }, /*watch_signals=*/true);
+  EXPECT_EQ(run.signal, 0) << "not killed";
+  EXPECT_FALSE(run.outcome.succeeded);
+  EXPECT_EQ(run.outcome.reason, "no room for d.exe");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"tintbay.ovl"});
+}
+
+TEST(SignalWatchTest, NoDescriptorForItsPipeIsTooManyFiles) {
+  EXPECT_TRUE(InChild([] {
+    LeaveDescriptors(1);
+    try {
+      const SignalWatch watch;
+    } catch (const PlatformFailure& failure) {
+      return failure.failure() == Failure::TooManyFiles;
+    }
+    return false;
+  }));
+}
+
+TEST(DirectoryLockTest, OneHolderAtATimeInADirectory) {
+  ScopedTempDir other;
+  ScopedTempDir dir;
+  {
+    const DirectoryLock first;
+    EXPECT_FALSE(first.busy());
+    EXPECT_TRUE(DirectoryLock().busy()) << "a second holder in this process";
+    EXPECT_TRUE(InChild([] { return DirectoryLock().busy(); })) << "and in another";
+    EXPECT_FALSE(DirectoryLock(other.path().string()).busy()) << "another directory is free";
+  }
+  EXPECT_FALSE(DirectoryLock().busy()) << "free again once its holder is gone";
+  EXPECT_TRUE(Entries().empty()) << "no file for the lock";
+  try {
+    DirectoryLock missing("no-such-directory");
+    ADD_FAILURE() << "a missing directory was locked";
+  } catch (const PlatformFailure& failure) {
+    EXPECT_EQ(failure.failure(), Failure::PathFileAccess);
   }
 }
 

@@ -6,6 +6,9 @@
 
 #include <dirent.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -327,6 +330,8 @@ TEST(ProgramTest, FailuresToWriteTheScriptEndTheProgramWithTheirWords) {
   for (const auto& [failure, words] : cases) {
     SCOPED_TRACE(words);
     ProgramHarness h;
+    h.files.files["d.exe"] = "patcher";
+    h.files.files["ff"] = "previous script";
     h.files.write_failures["ff"] = failure;
     h.Choose(1);
     h.Choose(1);
@@ -342,7 +347,57 @@ TEST(ProgramTest, FailuresToWriteTheScriptEndTheProgramWithTheirWords) {
     EXPECT_EQ(h.interpreter.command_lines, std::vector<std::string>{kInstall}) << "no patcher run";
     EXPECT_EQ(ShownRow(h, 1), "") << "the screen is left cleared";
     EXPECT_EQ(ShownRow(h, 3), "");
+    EXPECT_TRUE(h.files.files.empty()) << "the temporary files are deleted as at quit";
   }
+}
+
+TEST(ProgramTest, AnyOtherFailureEndsThroughTheFailureWords) {
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    platform::Failure failure;
+    std::string words;
+  };
+  const Case cases[] = {
+      {"no memory", [] { throw std::bad_alloc(); }, platform::Failure::OutOfMemory, "Out of memory"},
+      {"a stray exception", [] { throw std::runtime_error("odd"); }, platform::Failure::IllegalFunctionCall,
+       "Illegal function call (odd)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramHarness h;
+    h.files.files["d.exe"] = "patcher";
+    h.interpreter.on_run = [&](std::string_view line) {
+      if (line.starts_with("d.exe")) c.fail();
+      return platform::CommandOutcome{};
+    };
+    h.Choose(1);
+    h.Choose(1);
+    h.Choose(1);
+    try {
+      app::RunProgram(h.machine);
+      ADD_FAILURE() << "the program went on";
+    } catch (const platform::PlatformFailure& error) {
+      EXPECT_EQ(error.failure(), c.failure);
+      EXPECT_EQ(error.what(), c.words);
+    }
+    EXPECT_TRUE(h.files.files.empty()) << "d.exe and ff deleted";
+    EXPECT_EQ(ShownRow(h, 3), "") << "the screen is left cleared";
+  }
+}
+
+TEST(ProgramTest, AJobAfterAFailedCopyNamesTheCopysFailure) {
+  ProgramHarness h;
+  h.interpreter.on_run = [](std::string_view line) {
+    return line == kInstall ? platform::CommandOutcome{false, "tintbay.ovl not found here"}
+                            : platform::CommandOutcome{false, "d.exe not found"};
+  };
+  h.Choose(1);
+  h.Choose(1);
+  h.Choose(1);
+  EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
+  EXPECT_EQ(ShownRow(h, 14, 31), "▒║ sim4.air not changed:      ║");
+  EXPECT_EQ(ShownRow(h, 15, 31), "▒║ tintbay.ovl not found here ║");
 }
 
 TEST(ProgramTest, InterpreterFailuresEndTheProgramBeforeAnythingIsDrawn) {

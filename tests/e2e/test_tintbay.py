@@ -48,11 +48,18 @@ class Session(unittest.TestCase):
     term = "xterm-256color"
 
     def setUp(self):
+        self.directory = None
+        self.terminal = None
+        self.make_directory()
+
+    def make_directory(self):
+        """A new scratch directory in place of the last one."""
+        if self.directory:
+            shutil.rmtree(self.directory, ignore_errors=True)
         self.directory = tempfile.mkdtemp(prefix="tintbay-e2e-")
         subprocess.run([DEMO_AIRCRAFT, "make", self.directory], check=True)
         shutil.copy(PATCHER, os.path.join(self.directory, "tintbay.ovl"))
         self.fresh = {name: self.read(name) for name in os.listdir(self.directory) if name.endswith(".AIR")}
-        self.terminal = None
 
     def tearDown(self):
         if self.terminal:
@@ -76,6 +83,14 @@ class Session(unittest.TestCase):
 
     def wait_for_part_menu(self):
         self.terminal.wait_for_text(13, "Select the part of plane:")
+
+    def choose(self, aircraft, part, colour):
+        t = self.terminal
+        for item, wait in ((aircraft, self.wait_for_part_menu), (part, lambda: t.wait_for_text(2, "Select color:")),
+                           (colour, None)):
+            t.keys(*(["Down"] * (item - 1) + ["Enter"]))
+            if wait:
+                wait()
 
     def files(self):
         return sorted(os.listdir(self.directory))
@@ -175,14 +190,6 @@ class KeysTest(Session):
 
 
 class JobTest(Session):
-    def choose(self, aircraft, part, colour):
-        t = self.terminal
-        for item, wait in ((aircraft, self.wait_for_part_menu), (part, lambda: t.wait_for_text(2, "Select color:")),
-                           (colour, None)):
-            t.keys(*(["Down"] * (item - 1) + ["Enter"]))
-            if wait:
-                wait()
-
     def test_the_road_of_one_recolouring(self):
         t = self.start()
         self.wait_for_main_screen()
@@ -357,6 +364,113 @@ class TerminalsTest(Session):
         t.keys("F10")
         t.wait_for_text(1, "Thanx for using Tintbay by Ostrowvelde")
         t.wait_for_text(2, "$")
+
+
+class SafetyTest(Session):
+    """Links in the way, a second instance, limits on files and descriptors."""
+
+    def snapshot(self):
+        """Every entry of the directory: its kind, content and change time."""
+        entries = {}
+        for name in os.listdir(self.directory):
+            path = os.path.join(self.directory, name)
+            status = os.lstat(path)
+            entries[name] = (status.st_mode, status.st_mtime_ns, self.read(name) if os.path.isfile(path) else None)
+        return entries
+
+    def test_a_link_named_ff_or_d_exe_never_changes_its_target(self):
+        outside = tempfile.mkdtemp(prefix="tintbay-e2e-outside-")
+        self.addCleanup(shutil.rmtree, outside, True)
+        bashrc = os.path.join(outside, ".bashrc")
+        beyond = os.path.join(outside, "made-through-a-link")
+        cases = [("ff", "symbolic", bashrc), ("ff", "symbolic", "SIM2.AIR"), ("ff", "hard", "SIM2.AIR"),
+                 ("ff", "symbolic", beyond), ("d.exe", "symbolic", bashrc), ("d.exe", "hard", "SIM2.AIR"),
+                 ("d.exe", "symbolic", beyond)]
+        for name, kind, target in cases:
+            with self.subTest(name=name, kind=kind, target=target):
+                self.make_directory()
+                with open(bashrc, "w") as f:
+                    f.write("export PATH\n")
+                if os.path.lexists(beyond):
+                    os.unlink(beyond)
+                link = os.path.join(self.directory, name)
+                (os.symlink if kind == "symbolic" else os.link)(target if kind == "symbolic" else
+                                                                 os.path.join(self.directory, target), link)
+                t = self.start()
+                self.wait_for_main_screen()
+                self.choose(1, 1, 4)  # "Sopwith", "Top 1/2 engine cowling", "White"
+                self.wait_for_main_screen()
+                t.keys("F10")
+                self.assertEqual(t.wait_for_exit(), 0)
+                with open(bashrc) as f:
+                    self.assertEqual(f.read(), "export PATH\n")
+                self.assertEqual(self.read("SIM2.AIR"), self.fresh["SIM2.AIR"])
+                self.assertFalse(os.path.lexists(beyond))
+                expected = bytearray(self.fresh["SIM4.AIR"])
+                expected[0xA8] = 0x04
+                self.assertEqual(self.read("SIM4.AIR"), bytes(expected), "the job ran")
+                self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]), "the link is gone")
+
+    def test_a_second_instance_in_the_directory_refuses_and_changes_nothing(self):
+        first = self.start()
+        self.wait_for_main_screen()
+        before = self.snapshot()
+        second = TmuxTerminal("sh -c '%s; echo status $?'" % TINTBAY, self.directory)
+        self.addCleanup(second.close)
+        second.wait_for_text(2, "status 1")
+        self.assertEqual(second.text(1).rstrip(), "tintbay: another tintbay is running in this directory")
+        self.assertEqual(self.snapshot(), before)
+
+        self.choose(1, 1, 4)
+        self.wait_for_main_screen()
+        self.assertEqual(self.read("SIM4.AIR")[0xA8], 0x04, "the first goes on working")
+        first.keys("F10")
+        self.assertEqual(first.wait_for_exit(), 0)
+        self.start()  # the directory is free again
+        self.wait_for_main_screen()
+
+    def test_a_file_size_limit_fails_the_copy_and_the_job_says_why(self):
+        # 1000 blocks of 512 bytes: far less than the patcher.
+        t = self.start(command="sh -c 'ulimit -f 1000; exec %s'" % TINTBAY)
+        self.wait_for_main_screen()
+        self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]), "nothing partial")
+        self.choose(1, 1, 4)
+        t.wait_for_text(14, "sim4.air not changed:")
+        self.assertIn("no room for d.exe", t.text(15))
+        t.keys("F10")
+        self.assertEqual(t.wait_for_exit(), 0)
+        self.assertEqual(self.read("SIM4.AIR"), self.fresh["SIM4.AIR"])
+
+    def test_few_descriptors_end_in_the_failure_words_or_a_working_program(self):
+        for limit in range(4, 12):
+            with self.subTest(limit=limit):
+                t = self.start(command="sh -c 'ulimit -n %d; %s; echo status $?'" % (limit, TINTBAY))
+                ended = lambda: "status" in t.text(2)
+                t.wait_for(lambda: ended() or "F10=QUIT" in t.text(25), what="an end or the menu")
+                if not ended():
+                    self.choose(1, 1, 4)
+                    t.wait_for(lambda: ended() or ("F10=QUIT" in t.text(25) and "Select color:" not in t.text(2)),
+                               what="an end or the main screen again")
+                if not ended():
+                    t.keys("F10")
+                    t.wait_for(ended, what="the end")
+                    self.assertEqual(t.text(1).rstrip(), "Thanx for using Tintbay by Ostrowvelde")
+                    self.assertEqual(t.text(2).rstrip(), "status 0")
+                else:
+                    self.assertRegex(t.text(1).rstrip(), r"^tintbay: (Too many files|Illegal function call) \(")
+                    self.assertEqual(t.text(2).rstrip(), "status 1")
+                self.assertFalse({"d.exe", "ff"} & set(self.files()))
+
+    def test_an_error_exit_deletes_the_temporary_files(self):
+        os.mkdir(os.path.join(self.directory, "ff"))
+        t = self.start(command="sh -c '%s; echo status $?'" % TINTBAY)
+        self.wait_for_main_screen()
+        self.assertIn("d.exe", self.files())
+        self.choose(1, 1, 4)
+        t.wait_for(lambda: "status" in t.text(2), what="the end")
+        self.assertEqual(t.text(1).rstrip(), "tintbay: Path/File access error (ff: Is a directory)")
+        self.assertEqual(t.text(2).rstrip(), "status 1")
+        self.assertNotIn("d.exe", self.files())
 
 
 if __name__ == "__main__":
