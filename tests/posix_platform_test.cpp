@@ -91,8 +91,8 @@ const std::string kInstall(app::kInstallCommand);
 
 // How a command line ran in a child process.
 struct ChildRun {
-  int signal = 0;                   ///< the signal that ended the child, 0 when none did
-  std::optional<Failure> failure;   ///< the failure it threw
+  int signal = 0;                  ///< the signal that ended the child, 0 when none did
+  std::optional<Failure> failure;  ///< the failure it threw
   CommandOutcome outcome;
 };
 
@@ -317,15 +317,18 @@ TEST(FileReplacementTest, ALinkInTheWayIsReplacedAndItsTargetNeverChanges) {
   const Writer writers[] = {
       {"ff", [&] { PosixFileSystem().WriteTextFile("ff", script); }, script},
       {"d.exe", [] { PosixCommandInterpreter().Run(kInstall); }, kFakePatcher},
-      {"out.txt", [] { PosixCommandInterpreter().Run("tintbay.ovl sim2.air<sim2.air >out.txt"); }, "to the screen\n"},
+      {"out.txt", [] { PosixCommandInterpreter().Run("tintbay.ovl sim2.air<sim2.air >out.txt"); },
+       "to the screen\n"},
   };
   struct Link {
     const char* what;
     std::function<void(const std::string&)> make;
   };
   const Link links[] = {
-      {"a symbolic link out of the directory", [&](const std::string& name) { ::symlink(home.c_str(), name.c_str()); }},
-      {"a symbolic link to an aircraft file", [](const std::string& name) { ::symlink("SIM2.AIR", name.c_str()); }},
+      {"a symbolic link out of the directory",
+       [&](const std::string& name) { ::symlink(home.c_str(), name.c_str()); }},
+      {"a symbolic link to an aircraft file",
+       [](const std::string& name) { ::symlink("SIM2.AIR", name.c_str()); }},
       {"a hard link to an aircraft file", [](const std::string& name) { ::link("SIM2.AIR", name.c_str()); }},
       {"a dangling link out of the directory",
        [&](const std::string& name) { ::symlink(beyond.c_str(), name.c_str()); }},
@@ -378,7 +381,6 @@ TEST(FileReplacementTest, AppendedOutputGoesOnlyToAPlainFile) {
   EXPECT_EQ(ReadFile(home), "export PATH\n");
   EXPECT_EQ(ReadFile("SIM2.AIR"), "aircraft");
 }
-
 
 TEST(PosixCommandInterpreterTest, CopiesThePatcherSilentlyAndRunsItWithRedirections) {
   ScopedTempDir dir;
@@ -473,10 +475,19 @@ TEST(PosixCommandInterpreterTest, AFailedCopySaysWhyAndLeavesNothingBehind) {
     std::function<void()> prepare;  // in the child
     std::string reason;
     std::vector<std::string> left;
+    std::string command = kInstall;
   };
   const Case cases[] = {
       {"no patcher", [] {}, "tintbay.ovl not found here", {}},
-      {"a FIFO, never ending", [] { ::mkfifo("tintbay.ovl", 0644); }, "tintbay.ovl is not a file", {"tintbay.ovl"}},
+      {"an installed patcher gone",
+       [] {},
+       "tintbay.ovl not found",
+       {},
+       "Copy \"/gone/my tools/tintbay.ovl\" d.exe"},
+      {"a FIFO, never ending",
+       [] { ::mkfifo("tintbay.ovl", 0644); },
+       "tintbay.ovl is not a file",
+       {"tintbay.ovl"}},
       {"a directory", [] { ::mkdir("tintbay.ovl", 0755); }, "tintbay.ovl is not a file", {"tintbay.ovl"}},
       {"a directory named d.exe",
        [] {
@@ -496,7 +507,7 @@ TEST(PosixCommandInterpreterTest, AFailedCopySaysWhyAndLeavesNothingBehind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedTempDir dir;
-    const ChildRun run = RunInChild(kInstall, c.prepare);
+    const ChildRun run = RunInChild(c.command, c.prepare);
     EXPECT_EQ(run.signal, 0);
     EXPECT_FALSE(run.outcome.succeeded);
     EXPECT_EQ(run.outcome.reason, c.reason);
@@ -532,8 +543,8 @@ TEST(PosixCommandInterpreterTest, NoDescriptorToStartThePatcherIsAnIllegalFuncti
 TEST(SignalWatchTest, AFileSizeLimitFailsTheCopyInsteadOfKillingTheProgram) {
   ScopedTempDir dir;
   WriteFile("tintbay.ovl", std::string(256 * 1024, 'p'), 0755);
-  const ChildRun run =
-      RunInChild(kInstall, [] { LimitFileSize(64 * 1024, /*kill=*/true); }, /*watch_signals=*/true);
+  const ChildRun run = RunInChild(
+      kInstall, [] { LimitFileSize(64 * 1024, /*kill=*/true); }, /*watch_signals=*/true);
   EXPECT_EQ(run.signal, 0) << "not killed";
   EXPECT_FALSE(run.outcome.succeeded);
   EXPECT_EQ(run.outcome.reason, "no room for d.exe");

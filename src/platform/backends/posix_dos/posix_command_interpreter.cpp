@@ -157,19 +157,22 @@ CommandOutcome Copy(const ParsedCommandLine& parsed) {
   const std::string& source_name = parsed.words[1];
   const std::string& destination = parsed.words[2];
   const std::string not_found = "File not found - " + source_name + "\r\n";
+  // The reasons name the source by its file name alone, so that they fit a notice
+  // even when it is an installed patcher's whole path.
+  const std::string shown = source_name.substr(source_name.rfind('/') + 1);
+  const std::string missing = shown + (shown.size() == source_name.size() ? " not found here" : " not found");
   const auto source_path = FindDosName(source_name);
-  if (!source_path) return report(not_found, source_name + " not found here");
+  if (!source_path) return report(not_found, missing);
 
   UniqueFd source(::open(source_path->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (source.get() < 0) {
     const int error = errno;
-    return report(not_found, error == ENOENT
-                                 ? source_name + " not found here"
-                                 : CopyReason(error, destination, source_name + " cannot be read"));
+    return report(not_found,
+                  error == ENOENT ? missing : CopyReason(error, destination, shown + " cannot be read"));
   }
   struct stat status {};
   if (::fstat(source.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return report(not_found, source_name + " is not a file");
+    return report(not_found, shown + " is not a file");
   }
 
   FileReplacement copy(destination, 0600);
@@ -184,7 +187,7 @@ CommandOutcome Copy(const ParsedCommandLine& parsed) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = errno;
-      return report(not_found, CopyReason(error, destination, source_name + " cannot be read"));
+      return report(not_found, CopyReason(error, destination, shown + " cannot be read"));
     }
     if (got == 0) break;
     if (!WriteAll(copy.fd(), std::string_view(buffer, static_cast<std::size_t>(got)))) {
