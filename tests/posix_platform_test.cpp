@@ -72,8 +72,16 @@ bool InChild(const std::function<bool()>& body) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Sets the limit on open descriptors so that only the next `free` are left.
+// Sets the limit on open descriptors so that only the next `free` are left. The
+// undefined-behaviour sanitizer checks an object's type through a pipe of its
+// own the first time it meets the type: a failure thrown and caught beforehand
+// lets it know PlatformFailure while there are descriptors.
 void LeaveDescriptors(int free) {
+  try {
+    throw PlatformFailure(Failure::TooManyFiles, "");
+  } catch (const PlatformFailure& known) {
+    EXPECT_EQ(known.failure(), Failure::TooManyFiles);
+  }
   const int lowest = ::dup(0);
   ::close(lowest);
   const rlimit limit = {static_cast<rlim_t>(lowest + free), static_cast<rlim_t>(lowest + free)};
@@ -107,12 +115,14 @@ ChildRun RunInChild(const std::string& command_line, const std::function<void()>
   if (child == 0) {
     ::close(channel[0]);
     ::alarm(2);
+    PosixCommandInterpreter interpreter;
+    interpreter.Run("");  // known to the sanitizer before `prepare` limits the child (LeaveDescriptors)
     if (prepare) prepare();
     std::string report;
     try {
       std::optional<SignalWatch> watch;
       if (watch_signals) watch.emplace();
-      const CommandOutcome outcome = PosixCommandInterpreter().Run(command_line);
+      const CommandOutcome outcome = interpreter.Run(command_line);
       report = (outcome.succeeded ? "s" : "f") + outcome.reason;
     } catch (const PlatformFailure& failure) {
       report = "x" + std::to_string(static_cast<int>(failure.failure()));

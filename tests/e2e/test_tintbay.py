@@ -441,6 +441,8 @@ class SafetyTest(Session):
         self.assertEqual(t.wait_for_exit(), 0)
         self.assertEqual(self.read("SIM4.AIR"), self.fresh["SIM4.AIR"])
 
+    @unittest.skipIf(os.environ.get("TINTBAY_SANITIZED") == "1",
+                     "the sanitizers check types through descriptors of their own")
     def test_few_descriptors_end_in_the_failure_words_or_a_working_program(self):
         for limit in range(4, 12):
             with self.subTest(limit=limit):
