@@ -241,7 +241,7 @@ TEST(SetTest, AChangeThatFailsLeavesNoTemporaryFile) {
                 [](Directory& d) { d.aircraft.write_errors["SIM2.AIR"] = FileError::ReadOnly; }, 1,
                 "tintbay: sim2.air not changed: file is read-only\n", 2},
            Case{"no patcher to copy", [](Directory& d) { d.files.files.erase("tintbay.ovl"); }, 1,
-                "tintbay: sim2.air not changed: d.exe not found\n", 2},
+                "tintbay: sim2.air not changed: tintbay.ovl not found\n", 2},
            Case{"the script cannot be written",
                 [](Directory& d) { d.files.write_failures["ff"] = platform::Failure::DiskFull; }, 1,
                 "tintbay: Disk full (ff)\n", 1},

@@ -420,6 +420,11 @@ class SafetyTest(Session):
         second.wait_for_text(2, "status 1")
         self.assertEqual(second.text(1).rstrip(), "tintbay: another tintbay is running in this directory")
         self.assertEqual(self.snapshot(), before)
+        change = subprocess.run([TINTBAY, "--set", "1", "1", "white"], cwd=self.directory, capture_output=True,
+                                timeout=20)
+        self.assertEqual((change.returncode, change.stdout, change.stderr),
+                         (1, b"", b"tintbay: another tintbay is running in this directory\n"))
+        self.assertEqual(self.snapshot(), before)
 
         self.choose(1, 1, 4)
         self.wait_for_main_screen()
