@@ -278,11 +278,10 @@ CommandOutcome Start(const ParsedCommandLine& parsed) {
   std::string errors;
   char buffer[4096];
   for (;;) {
+    // A stop that comes at any moment, even just before this wait, is acted on.
+    WaitForReadable(error_read.get());
     const ssize_t got = ::read(error_read.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) {
-      StopIfRequested();
-      continue;
-    }
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) break;
     errors.append(buffer, static_cast<std::size_t>(got));
     if (errors.size() > 8192) errors.erase(0, errors.size() - 4096);

@@ -1,6 +1,7 @@
 #include "platform/backends/posix_dos/signals.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -108,6 +109,17 @@ bool SignalWatch::TakeResize() {
 
 void ThrowIfTerminationRequested() {
   if (g_termination_signal != 0) throw TerminationRequest{g_termination_signal};
+}
+
+void WaitForReadable(int fd) {
+  pollfd ready[2] = {{fd, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
+  const nfds_t count = g_wake_pipe[0] >= 0 ? 2 : 1;
+  if (::poll(ready, count, -1) > 0 && count == 2 && (ready[1].revents & POLLIN) != 0) {
+    char buffer[64];
+    while (::read(g_wake_pipe[0], buffer, sizeof buffer) > 0) {
+    }
+  }
+  StopIfRequested();
 }
 
 void StopIfRequested() {

@@ -46,4 +46,9 @@ void ThrowIfTerminationRequested();
 /// program is continued; after a continue alone, AfterContinue. Otherwise nothing.
 void StopIfRequested();
 
+/// Sleeps until `fd` can be read or a watched signal arrives, and acts on a stop
+/// request (StopIfRequested). A signal that came just before the call wakes it too,
+/// through the wake pipe; a resize stays recorded for the next TakeResize.
+void WaitForReadable(int fd);
+
 }  // namespace platform

@@ -173,6 +173,13 @@ std::optional<Key> Terminal::ReadKey() {
 void Terminal::WaitForInput() {
   for (;;) {
     if (hung_up_) throw TerminationRequest{SIGHUP};
+    // The signals recorded since the last look, also those whose wake a command
+    // line's wait took: the program acts on them before it waits again.
+    const bool resized = signals_.TakeResize();
+    ThrowIfTerminationRequested();
+    StopIfRequested();
+    ThrowIfTerminationRequested();  // asked while the program was stopped
+    if (resized) ShowAll();
     if (KeyWaiting() || intercepted_) return;
     pollfd ready[2] = {{input_, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
     const int timeout = decoder_.Pending() ? kEscapeTimeoutMs : -1;
@@ -184,11 +191,6 @@ void Terminal::WaitForInput() {
       Accept(keys);
       continue;
     }
-    const bool resized = signals_.TakeResize();
-    ThrowIfTerminationRequested();
-    StopIfRequested();
-    ThrowIfTerminationRequested();  // asked while the program was stopped
-    if (resized) ShowAll();
     // Taken in here, so that keys held back under the notice meet the interception now.
     if (result > 0 && (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) TakeInput();
   }
