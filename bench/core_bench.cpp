@@ -16,6 +16,7 @@
 #include "platform/backends/posix_dos/posix_file_system.hpp"
 #include "platform/backends/posix_terminal/key_decoder.hpp"
 #include "platform/backends/posix_terminal/screen_renderer.hpp"
+#include "platform/backends/posix_terminal/terminfo.hpp"
 #include "platform/fakes/fakes.hpp"
 #include "screen/paint_bar.hpp"
 #include "temp_dir.hpp"
@@ -39,24 +40,11 @@ void BM_DrawMainScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawMainScreen);
 
-platform::TerminalStrings XtermStrings() {
-  platform::TerminalStrings strings;
-  strings.move = [](int row, int column) {
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-  };
-  strings.foreground = [](int c) { return "\x1b[" + std::to_string(c < 8 ? 30 + c : 82 + c) + "m"; };
-  strings.background = [](int c) { return "\x1b[" + std::to_string(40 + c) + "m"; };
-  strings.reset = "\x1b[0m";
-  strings.clear = "\x1b[H\x1b[2J";
-  strings.colours = 256;
-  return strings;
-}
-
 // One Down in the aircraft menu: two bar rows repainted in the model, and the
 // bytes that bring the terminal up to date.
 void BM_BarMove(benchmark::State& state) {
   screen::ScreenBuffer screen;
-  platform::ScreenRenderer renderer(XtermStrings());
+  platform::ScreenRenderer renderer(platform::AnsiStrings());
   renderer.Render(screen.frame());
   std::size_t bytes = 0;
   int item = 0;

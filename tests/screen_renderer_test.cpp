@@ -8,24 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backends/posix_terminal/terminfo.hpp"
 #include "program_harness.hpp"
 #include "screen/paint_bar.hpp"
 
 namespace platform {
 namespace {
 
-// An xterm-like terminal, written out by hand so that the bytes are plain to see.
+// An xterm-like terminal: the plain ANSI strings, whose bytes the tests spell out.
 TerminalStrings Xterm(int colours = 16, bool utf8 = true) {
-  TerminalStrings strings;
-  strings.move = [](int row, int column) {
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-  };
-  strings.foreground = [](int c) { return "\x1b[" + std::to_string(c < 8 ? 30 + c : 90 + c - 8) + "m"; };
-  strings.background = [](int c) { return "\x1b[" + std::to_string(40 + c) + "m"; };
-  strings.reset = "\x1b[0m";
-  strings.bold = "\x1b[1m";
-  strings.reverse = "\x1b[7m";
-  strings.clear = "\x1b[H\x1b[2J";
+  TerminalStrings strings = AnsiStrings();
   strings.colours = colours;
   strings.utf8 = utf8;
   return strings;

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/backends/posix_dos/posix_fd.hpp"
+
 namespace platform {
 
 namespace {
@@ -111,15 +113,8 @@ Terminal::~Terminal() {
 }
 
 void Terminal::Write(const std::string& bytes) {
-  std::string_view rest(bytes);
-  while (!rest.empty()) {
-    const ssize_t written = ::write(output_, rest.data(), rest.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;  // the terminal is gone; there is no one left to show anything to
-    }
-    rest.remove_prefix(static_cast<std::size_t>(written));
-  }
+  // A failed write means the terminal is gone: there is no one left to show anything to.
+  WriteAll(output_, bytes);
 }
 
 void Terminal::Show(const Frame& frame) {

@@ -21,6 +21,8 @@ std::string StringCapability(const char* name) {
   return WithoutPadding(value);
 }
 
+}  // namespace
+
 TerminalStrings AnsiStrings() {
   TerminalStrings strings;
   strings.move = [](int row, int column) {
@@ -32,12 +34,11 @@ TerminalStrings AnsiStrings() {
   strings.background = [](int colour) { return "\x1b[" + std::to_string(40 + colour) + "m"; };
   strings.reset = "\x1b[0m";
   strings.bold = "\x1b[1m";
+  strings.reverse = "\x1b[7m";
   strings.clear = "\x1b[H\x1b[2J";
   strings.colours = 16;
   return strings;
 }
-
-}  // namespace
 
 std::string WithoutPadding(std::string_view capability) {
   std::string out;

@@ -26,6 +26,10 @@ struct TerminalDescription {
 /// ANSI terminal's, with `assumption` saying so, when `term` is unset or unknown.
 TerminalDescription DescribeTerminal(const char* term, int fd);
 
+/// The control strings of a plain ANSI terminal with 16 colours: what a terminal
+/// type without a terminfo entry is taken to be.
+TerminalStrings AnsiStrings();
+
 /// `capability` without its padding: the delays `$<n>`, `$<n*>`, `$<n/>`, which
 /// only terminals slower than any in use today needed.
 std::string WithoutPadding(std::string_view capability);
