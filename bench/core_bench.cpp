@@ -96,7 +96,7 @@ void BM_JobScriptAndPatcher(benchmark::State& state) {
   JobDirectory directory;
   platform::PosixFileSystem files;
   platform::PosixCommandInterpreter interpreter;
-  interpreter.Run(app::kInstallCommand);
+  interpreter.Run(app::InstallCommand(files, {}));
   bool red = false;
   for (auto _ : state) {
     red = !red;
@@ -109,8 +109,10 @@ BENCHMARK(BM_JobScriptAndPatcher)->Unit(benchmark::kMicrosecond);
 // The start-up copy of the patcher to d.exe.
 void BM_CopyPatcher(benchmark::State& state) {
   JobDirectory directory;
+  platform::PosixFileSystem files;
   platform::PosixCommandInterpreter interpreter;
-  for (auto _ : state) interpreter.Run(app::kInstallCommand);
+  const std::string copy = app::InstallCommand(files, {});
+  for (auto _ : state) interpreter.Run(copy);
 }
 BENCHMARK(BM_CopyPatcher)->Unit(benchmark::kMicrosecond);
 

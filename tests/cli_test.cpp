@@ -181,7 +181,7 @@ TEST(SetTest, EveryPartIsChangedAsTheMenusChangeIt) {
       testing_support::ProgramHarness menus;
       std::string menus_script;
       menus.interpreter.on_run = [&](std::string_view line) {
-        if (line != app::kInstallCommand) menus_script = menus.files.files.at("ff");
+        if (line != "Copy tintbay.ovl d.exe >nul") menus_script = menus.files.files.at("ff");
         return platform::CommandOutcome{};
       };
       menus.Choose(aircraft);

@@ -95,7 +95,7 @@ void LimitFileSize(rlim_t bytes, bool kill) {
   ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
-const std::string kInstall(app::kInstallCommand);
+const std::string kInstall = "Copy tintbay.ovl d.exe >nul";
 
 // How a command line ran in a child process.
 struct ChildRun {

@@ -54,10 +54,15 @@ void Machine::Reached() {
 std::string InstallCommand(platform::FileSystem& files, std::string_view installed_patcher) {
   // The simulator's own directory ships the patcher; that copy comes first. An
   // installed one is quoted because its path may hold blanks.
-  if (installed_patcher.empty() || files.Present(kShippedPatcher)) return std::string(kInstallCommand);
-  std::string line = "Copy \"";
-  line += installed_patcher;
-  line += "\" ";
+  std::string line = "Copy ";
+  if (installed_patcher.empty() || files.Present(kShippedPatcher)) {
+    line += kShippedPatcher;
+  } else {
+    line += '"';
+    line += installed_patcher;
+    line += '"';
+  }
+  line += ' ';
   line += patch::kPatcherCopy;
   line += " >nul";
   return line;

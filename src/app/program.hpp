@@ -32,7 +32,6 @@ namespace app {
 inline constexpr std::string_view kFarewell = "Thanx for using Tintbay by Ostrowvelde";
 /// The patcher as it ships beside the aircraft files, and the start-up copy made from it.
 inline constexpr std::string_view kShippedPatcher = "tintbay.ovl";
-inline constexpr std::string_view kInstallCommand = "Copy tintbay.ovl d.exe >nul";
 /// Why a second program refuses to start in a directory where one already runs.
 inline constexpr std::string_view kAnotherInstance = "another tintbay is running in this directory";
 
@@ -61,7 +60,7 @@ class Machine final : private screen::CheckPoint {
   screen::CheckPoint* probe_;
 };
 
-/// The start-up copy's command line: kInstallCommand when the current directory
+/// The start-up copy's command line: "Copy tintbay.ovl d.exe >nul" when the current directory
 /// holds "tintbay.ovl" or `installed_patcher` is empty, else the same copy from
 /// `installed_patcher`, in double quotes.
 std::string InstallCommand(platform::FileSystem& files, std::string_view installed_patcher);
