@@ -18,17 +18,23 @@ std::size_t SkipBlanks(std::string_view text, std::size_t at) {
   return at;
 }
 
-// A hexadecimal number of one to four digits at `at`; moves `at` past it.
-std::optional<std::uint16_t> ReadAddress(std::string_view text, std::size_t& at) {
+// A hexadecimal number of one to `most_digits` digits at `at`; moves `at` past
+// all the digits there. nullopt when there is none or there are more.
+std::optional<unsigned> ReadHex(std::string_view text, std::size_t& at, std::size_t most_digits) {
   unsigned value = 0;
   std::size_t digits = 0;
-  while (at < text.size() && HexDigit(text[at]) >= 0) {
-    value = value * 16 + static_cast<unsigned>(HexDigit(text[at]));
-    ++at;
-    if (++digits > 4) return std::nullopt;
+  for (; at < text.size() && HexDigit(text[at]) >= 0; ++at, ++digits) {
+    if (digits < most_digits) value = value * 16 + static_cast<unsigned>(HexDigit(text[at]));
   }
-  if (digits == 0) return std::nullopt;
-  return static_cast<std::uint16_t>(value);
+  if (digits == 0 || digits > most_digits) return std::nullopt;
+  return value;
+}
+
+// An address: one to four hexadecimal digits.
+std::optional<std::uint16_t> ReadAddress(std::string_view text, std::size_t& at) {
+  const auto value = ReadHex(text, at, 4);
+  if (!value) return std::nullopt;
+  return static_cast<std::uint16_t>(*value);
 }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -46,15 +52,9 @@ std::optional<std::vector<std::uint8_t>> ParseByteList(std::string_view text) {
       for (char c : text.substr(at + 1, end - at - 1)) bytes.push_back(static_cast<std::uint8_t>(c));
       at = end + 1;
     } else {
-      unsigned value = 0;
-      std::size_t digits = 0;
-      while (at < text.size() && HexDigit(text[at]) >= 0) {
-        value = value * 16 + static_cast<unsigned>(HexDigit(text[at]));
-        ++at;
-        ++digits;
-      }
-      if (digits == 0 || digits > 2) return std::nullopt;
-      bytes.push_back(static_cast<std::uint8_t>(value));
+      const auto value = ReadHex(text, at, 2);
+      if (!value) return std::nullopt;
+      bytes.push_back(static_cast<std::uint8_t>(*value));
     }
     if (at < text.size() && !IsBlank(text[at])) return std::nullopt;
     at = SkipBlanks(text, at);
