@@ -2,6 +2,7 @@
 
 #include "colours/select_colour.hpp"
 #include "patch/patch_request.hpp"
+#include "platform/faces/byte_files.hpp"
 #include "screen/draw_frame.hpp"
 
 namespace patch {
@@ -14,6 +15,8 @@ constexpr int kNoticeRow = 13;
 constexpr int kNoticeColumn = 2;
 constexpr int kNoticeWidth = 30;
 constexpr int kNoticeTextWidth = kNoticeWidth - 3;
+// The words that end the patcher's error lines are made to fit the notice whole.
+static_assert(platform::kMaxErrorWords == kNoticeTextWidth);
 
 }  // namespace
 
