@@ -1,0 +1,218 @@
+#include "platform/backends/win32_console/win32_console.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/backends/win32_console/console_keys.hpp"
+#include "platform/pc/cp437.hpp"
+
+namespace platform {
+
+namespace {
+
+struct WindowSize {
+  int columns;
+  int rows;
+  bool HoldsTheScreen() const { return columns >= kScreenColumns && rows >= kScreenRows; }
+  std::string Text() const { return std::to_string(columns) + "x" + std::to_string(rows); }
+};
+
+WindowSize WindowSizeOf(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+  return {info.srWindow.Right - info.srWindow.Left + 1, info.srWindow.Bottom - info.srWindow.Top + 1};
+}
+
+SHORT Short(int value) { return static_cast<SHORT>(value); }
+
+// Makes the buffer `size` and the window all of it, at the buffer's top left. The
+// window must always lie within the buffer, so it is first cut to what both the
+// old and the new buffer hold.
+void Resize(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& now, WindowSize size, WindowSize window) {
+  const WindowSize current = WindowSizeOf(now);
+  const SMALL_RECT fit{0, 0, Short(std::min(current.columns, window.columns) - 1),
+                       Short(std::min(current.rows, window.rows) - 1)};
+  ::SetConsoleWindowInfo(output, TRUE, &fit);
+  ::SetConsoleScreenBufferSize(output, COORD{Short(size.columns), Short(size.rows)});
+  const SMALL_RECT whole{0, 0, Short(window.columns - 1), Short(window.rows - 1)};
+  ::SetConsoleWindowInfo(output, TRUE, &whole);
+}
+
+}  // namespace
+
+Win32Console::Win32Console(HANDLE input, HANDLE output, const ConsoleControl& control)
+    : input_(input), output_(output), wake_(control.wake_event()) {
+  if (::GetConsoleMode(input, &saved_input_mode_) == 0 || ::GetConsoleMode(output, &saved_output_mode_) == 0 ||
+      ::GetConsoleScreenBufferInfo(output, &saved_) == 0) {
+    throw ConsoleError("not a console");
+  }
+  ::GetConsoleCursorInfo(output, &saved_cursor_);
+  const WindowSize window = WindowSizeOf(saved_);
+  const std::string too_small = "terminal too small (needs 80x25, this one is " + window.Text() + ")";
+
+  // The largest window the screen and font allow; a console that cannot tell says 0x0.
+  const COORD largest = ::GetLargestConsoleWindowSize(output);
+  if ((largest.X != 0 || largest.Y != 0) && !WindowSize{largest.X, largest.Y}.HoldsTheScreen()) {
+    throw ConsoleError(too_small);
+  }
+  const WindowSize screen{kScreenColumns, kScreenRows};
+  Resize(output, saved_, screen, screen);
+  CONSOLE_SCREEN_BUFFER_INFO now{};
+  ::GetConsoleScreenBufferInfo(output, &now);
+  if (!WindowSizeOf(now).HoldsTheScreen()) {
+    Restore();
+    throw ConsoleError(too_small);
+  }
+  // Where the buffer could not be made 80x25 the screen stands at the window's top
+  // left; nothing of what the window showed before stays beside it.
+  origin_ = COORD{now.srWindow.Left, now.srWindow.Top};
+  const WindowSize shown = WindowSizeOf(now);
+  for (SHORT row = 0; row < shown.rows; ++row) {
+    DWORD written = 0;
+    const COORD start{now.srWindow.Left, Short(now.srWindow.Top + row)};
+    ::FillConsoleOutputCharacterW(output, L' ', static_cast<DWORD>(shown.columns), start, &written);
+    ::FillConsoleOutputAttribute(output, saved_.wAttributes, static_cast<DWORD>(shown.columns), start, &written);
+  }
+  ApplyInputMode();
+}
+
+Win32Console::~Win32Console() { Restore(); }
+
+void Win32Console::ApplyInputMode() {
+  // Key events one by one, unechoed, with the window's size changes; Ctrl+C goes to
+  // the control handler. The mode is set again after every command line, as the
+  // programs it ran share the console.
+  const DWORD kept = saved_input_mode_ & (ENABLE_EXTENDED_FLAGS | ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE);
+  ::SetConsoleMode(input_, kept | ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT);
+}
+
+void Win32Console::Restore() {
+  CONSOLE_SCREEN_BUFFER_INFO now{};
+  if (::GetConsoleScreenBufferInfo(output_, &now) != 0) {
+    Resize(output_, now, WindowSize{saved_.dwSize.X, saved_.dwSize.Y}, WindowSizeOf(saved_));
+  }
+  if (shown_valid_) {
+    // The last screen stays where it is: the buffer has grown back around it, and
+    // the window, of its old size, stands at the top where the farewell line is.
+    const int column = std::clamp(cursor_column_, 1, kScreenColumns);
+    ::SetConsoleCursorPosition(output_, COORD{Short(origin_.X + column - 1), Short(origin_.Y + cursor_row_ - 1)});
+  } else {
+    // Nothing was shown: the console is left as it was found.
+    ::SetConsoleWindowInfo(output_, TRUE, &saved_.srWindow);
+    ::SetConsoleCursorPosition(output_, saved_.dwCursorPosition);
+  }
+  ::SetConsoleCursorInfo(output_, &saved_cursor_);
+  ::SetConsoleTextAttribute(output_, saved_.wAttributes);
+  ::SetConsoleMode(output_, saved_output_mode_);
+  ::SetConsoleMode(input_, saved_input_mode_);
+}
+
+void Win32Console::WriteRows(int first, int count) {
+  CHAR_INFO cells[kScreenColumns * kScreenRows];
+  for (int row = 0; row < count; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const int offset = CellOffset(first + row, column + 1);
+      CHAR_INFO& cell = cells[row * kScreenColumns + column];
+      cell.Char.UnicodeChar = static_cast<WCHAR>(Cp437ToUnicode(shown_[offset]));
+      cell.Attributes = shown_[offset + 1];  // background * 16 + foreground, as the PC has it
+    }
+  }
+  SMALL_RECT area{origin_.X, Short(origin_.Y + first - 1), Short(origin_.X + kScreenColumns - 1),
+                  Short(origin_.Y + first + count - 2)};
+  ::WriteConsoleOutputW(output_, cells, COORD{Short(kScreenColumns), Short(count)}, COORD{0, 0}, &area);
+}
+
+void Win32Console::Show(const Frame& frame) {
+  // Only runs of rows that changed are written, each run with one call.
+  int run_start = 0;
+  for (int row = 1; row <= kScreenRows + 1; ++row) {
+    bool changed = false;
+    if (row <= kScreenRows) {
+      const auto begin = frame.cells.begin() + CellOffset(row, 1);
+      const auto shown = shown_.begin() + CellOffset(row, 1);
+      changed = !shown_valid_ || !std::equal(begin, begin + kBytesPerRow, shown);
+      if (changed) std::copy(begin, begin + kBytesPerRow, shown);
+    }
+    if (changed && run_start == 0) run_start = row;
+    if (!changed && run_start != 0) {
+      WriteRows(run_start, row - run_start);
+      run_start = 0;
+    }
+  }
+  shown_valid_ = true;
+  if (frame.cursor_row != cursor_row_ || frame.cursor_column != cursor_column_ || !cursor_placed_) {
+    cursor_row_ = frame.cursor_row;
+    cursor_column_ = frame.cursor_column;
+    cursor_placed_ = true;
+    const int column = std::clamp(cursor_column_, 1, kScreenColumns);
+    ::SetConsoleCursorPosition(output_,
+                               COORD{Short(origin_.X + column - 1), Short(origin_.Y + cursor_row_ - 1)});
+  }
+}
+
+void Win32Console::Redraw() {
+  if (shown_valid_) WriteRows(1, kScreenRows);
+}
+
+void Win32Console::Accept(Key key) {
+  if (Intercepted(key)) {
+    intercepted_ = true;
+  } else {
+    keys_.push_back(key);
+  }
+}
+
+// Reads every event the console holds, without waiting.
+void Win32Console::TakeInput() {
+  bool resized = false;
+  DWORD waiting = 0;
+  while (::GetNumberOfConsoleInputEvents(input_, &waiting) != 0 && waiting > 0) {
+    INPUT_RECORD records[64];
+    DWORD got = 0;
+    if (::ReadConsoleInputW(input_, records, std::min<DWORD>(waiting, 64), &got) == 0 || got == 0) break;
+    for (DWORD i = 0; i < got; ++i) {
+      if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
+      if (records[i].EventType != KEY_EVENT || !records[i].Event.KeyEvent.bKeyDown) continue;
+      const auto key = KeyOfEvent(records[i].Event.KeyEvent);
+      if (!key) continue;
+      // A key held down may come as one event with a repeat count.
+      for (WORD repeat = std::max<WORD>(records[i].Event.KeyEvent.wRepeatCount, 1); repeat > 0; --repeat) {
+        Accept(*key);
+      }
+    }
+  }
+  // A console that changed the buffer's size may have lost what it showed.
+  if (resized) Redraw();
+}
+
+std::optional<Key> Win32Console::ReadKey() {
+  TakeInput();
+  ThrowIfTerminationRequested();
+  if (intercepted_) {
+    intercepted_ = false;
+    return std::nullopt;
+  }
+  if (keys_.empty()) return std::nullopt;
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void Win32Console::WaitForInput() {
+  ThrowIfTerminationRequested();
+  if (!keys_.empty() || intercepted_) return;
+  // The input handle is signalled while the console holds any event; the reads
+  // take every one out, so this wait sleeps until something new arrives.
+  const HANDLE handles[2] = {input_, wake_};
+  ::WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+  ThrowIfTerminationRequested();
+}
+
+void Win32Console::SetIntercepting(bool on) {
+  // What arrived while interception was off is taken in as ordinary keys first.
+  if (on && !intercepting_) {
+    ApplyInputMode();
+    TakeInput();
+  }
+  intercepting_ = on;
+}
+
+}  // namespace platform

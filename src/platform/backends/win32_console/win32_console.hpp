@@ -1,0 +1,65 @@
+// The Windows console: shows the 80x25 screen in the console's own cell buffer
+// and reads its key events. It takes the console over for its lifetime and gives
+// it back as the program leaves it: the last screen in place, the buffer and
+// window sizes, modes, colours and cursor as they were.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+
+#include "platform/backends/win32_dos/console_control.hpp"
+#include "platform/faces/display.hpp"
+#include "platform/faces/keyboard.hpp"
+
+namespace platform {
+
+/// The console cannot be used: not a console, or too small.
+class ConsoleError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Win32Console final : public Display, public Keyboard {
+ public:
+  /// Takes over the console of `input` and `output`: both 80x25 where the system
+  /// lets it make them so. `control` wakes a wait for a request to end.
+  Win32Console(HANDLE input, HANDLE output, const ConsoleControl& control);
+  ~Win32Console() override;
+  Win32Console(const Win32Console&) = delete;
+  Win32Console& operator=(const Win32Console&) = delete;
+
+  void Show(const Frame& frame) override;
+  std::optional<Key> ReadKey() override;
+  void WaitForInput() override;
+  void SetIntercepting(bool on) override;
+
+ private:
+  void TakeInput();
+  void Accept(Key key);
+  void Restore();
+  void ApplyInputMode();
+  void WriteRows(int first, int count);
+  void Redraw();
+
+  HANDLE input_;
+  HANDLE output_;
+  HANDLE wake_;
+  DWORD saved_input_mode_ = 0;
+  DWORD saved_output_mode_ = 0;
+  CONSOLE_SCREEN_BUFFER_INFO saved_{};
+  CONSOLE_CURSOR_INFO saved_cursor_{};
+  COORD origin_{0, 0};  // the buffer cell of the screen's top left
+  std::array<std::uint8_t, kScreenBytes> shown_{};
+  bool shown_valid_ = false;
+  int cursor_row_ = 1;
+  int cursor_column_ = 1;
+  bool cursor_placed_ = false;
+  std::deque<Key> keys_;
+  bool intercepted_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,164 @@
+#include "platform/backends/win32_dos/win32_byte_files.hpp"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/backends/win32_dos/win32_file_system.hpp"
+#include "platform/backends/win32_dos/win32_handle.hpp"
+#include "platform/backends/win32_dos/win32_text.hpp"
+
+namespace platform {
+
+FileError FileErrorOf(unsigned long error, FileError otherwise) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH: return FileError::NotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return FileError::AccessDenied;
+    case ERROR_WRITE_PROTECT: return FileError::ReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return FileError::DiskFull;
+    case ERROR_DIRECTORY: return FileError::NotAFile;
+    default: return otherwise;
+  }
+}
+
+namespace {
+
+LoadedFile Refused(FileError error) {
+  LoadedFile file;
+  file.error = error;
+  return file;
+}
+
+std::optional<FileError> WriteFailure(DWORD error) { return FileErrorOf(error, FileError::CannotWrite); }
+
+// The path of the file open as `file`, through every link; empty when unknown.
+std::string FinalPathOf(HANDLE file) {
+  std::wstring path(32768, L'\0');
+  const DWORD length = ::GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  if (length == 0 || length >= path.size()) return {};
+  path.resize(length);
+  return Narrow(path);
+}
+
+std::optional<std::uint64_t> SizeOf(HANDLE file) {
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(file, &size) == 0) return std::nullopt;
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+// Writes all of `bytes` at the file position; nullopt when done.
+std::optional<FileError> WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+    if (::WriteFile(file, bytes.data(), size, &written, nullptr) == 0) return WriteFailure(::GetLastError());
+    if (written == 0) return FileError::DiskFull;
+    bytes = bytes.subspan(written);
+  }
+  return std::nullopt;
+}
+
+// The changed bytes, all within one sector, written at their offset with one
+// write: the file keeps its identity and needs no new disk space.
+std::optional<FileError> WriteInPlace(UniqueHandle file, std::size_t first, std::span<const std::uint8_t> changed) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(first & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(first) >> 32);
+  DWORD written = 0;
+  if (::WriteFile(file.get(), changed.data(), static_cast<DWORD>(changed.size()), &written, &at) == 0) {
+    return WriteFailure(::GetLastError());
+  }
+  if (written != changed.size()) return FileError::DiskFull;
+  if (!file.Close()) return WriteFailure(::GetLastError());
+  return std::nullopt;
+}
+
+// A complete new copy beside the file, flushed to the disk and moved over it.
+std::optional<FileError> ReplaceWhole(const std::wstring& target, DWORD attributes,
+                                      std::span<const std::uint8_t> bytes) {
+  const std::wstring temporary = TemporaryNameOf(target);
+  ::DeleteFileW(temporary.c_str());  // a copy left by a killed patcher
+  const DWORD kept = attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+  UniqueHandle copy(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!copy) return WriteFailure(::GetLastError());
+  auto fail = [&](std::optional<FileError> error) {
+    copy.Close();
+    ::DeleteFileW(temporary.c_str());
+    return error;
+  };
+  if (const auto error = WriteAll(copy.get(), bytes)) return fail(error);
+  if (::FlushFileBuffers(copy.get()) == 0) return fail(WriteFailure(::GetLastError()));
+  if (!copy.Close()) return fail(WriteFailure(::GetLastError()));
+  if (::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    return fail(WriteFailure(::GetLastError()));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+LoadedFile Win32ByteFiles::Load(std::string_view name) {
+  const std::wstring wide = Widen(name);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Refused(FileErrorOf(::GetLastError(), FileError::CannotRead));
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Refused(FileError::NotAFile);
+  UniqueHandle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return Refused(FileErrorOf(::GetLastError(), FileError::CannotRead));
+  // Devices ("con", "nul", "com1") have names in every directory; they are no files.
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) return Refused(FileError::NotAFile);
+  const auto size = SizeOf(file.get());
+  if (!size) return Refused(FileErrorOf(::GetLastError(), FileError::CannotRead));
+  if (const auto refused = RefusedSize(*size)) return Refused(*refused);
+
+  LoadedFile loaded;
+  loaded.path = FinalPathOf(file.get());
+  if (loaded.path.empty()) loaded.path = std::string(name);
+  loaded.bytes.resize(static_cast<std::size_t>(*size));
+  std::size_t got = 0;
+  while (got < loaded.bytes.size()) {
+    DWORD n = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(loaded.bytes.size() - got, 1u << 20));
+    if (::ReadFile(file.get(), loaded.bytes.data() + got, want, &n, nullptr) == 0) {
+      return Refused(FileErrorOf(::GetLastError(), FileError::CannotRead));
+    }
+    if (n == 0) return Refused(FileError::ChangedWhileRead);
+    got += n;
+  }
+  return loaded;
+}
+
+std::optional<FileError> Win32ByteFiles::WriteBack(std::string_view path, std::span<const std::uint8_t> loaded,
+                                                   std::span<const std::uint8_t> bytes) {
+  const auto changed = FindChangedBytes(loaded, bytes);
+  if (!changed) return std::nullopt;  // the file already holds exactly this
+
+  const std::wstring target = Widen(path);
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return WriteFailure(::GetLastError());
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return FileError::ReadOnly;
+  UniqueHandle file(
+      ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                    nullptr));
+  if (!file) return WriteFailure(::GetLastError());
+  const auto size = SizeOf(file.get());
+  if (!size) return WriteFailure(::GetLastError());
+  if (*size != bytes.size()) return FileError::ChangedSinceLoaded;
+
+  if (WithinOneSector(*changed)) {
+    return WriteInPlace(std::move(file), changed->first, bytes.subspan(changed->first, changed->count));
+  }
+  file.Close();  // the copy is moved over the file, which must not be open then
+  return ReplaceWhole(target, attributes, bytes);
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// Whole files of the current directory as bytes, on a Windows file system.
+#pragma once
+
+#include "platform/faces/byte_files.hpp"
+
+namespace platform {
+
+class Win32ByteFiles final : public ByteFiles {
+ public:
+  /// The path it gives is the file's own, through any link, so a link stays a link.
+  LoadedFile Load(std::string_view name) override;
+  /// A change within one sector is one positioned write into the file, which keeps
+  /// its hard links, security and times. A larger one is a complete copy, flushed
+  /// to the disk and moved over the file with the same attributes. A file with the
+  /// read-only attribute is refused, as DOS refuses it.
+  std::optional<FileError> WriteBack(std::string_view path, std::span<const std::uint8_t> loaded,
+                                     std::span<const std::uint8_t> bytes) override;
+};
+
+/// The file error for a system error code; `otherwise` for one that names no
+/// cause of its own.
+FileError FileErrorOf(unsigned long error, FileError otherwise);
+
+}  // namespace platform

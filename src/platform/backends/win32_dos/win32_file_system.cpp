@@ -1,0 +1,103 @@
+#include "platform/backends/win32_dos/win32_file_system.hpp"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/backends/win32_dos/win32_handle.hpp"
+#include "platform/backends/win32_dos/win32_text.hpp"
+
+namespace platform {
+
+Failure FailureOfOpening(unsigned long error) {
+  switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return Failure::PermissionDenied;
+    case ERROR_TOO_MANY_OPEN_FILES:
+    case ERROR_DISK_FULL:  // no room for a new directory entry
+    case ERROR_HANDLE_DISK_FULL: return Failure::TooManyFiles;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return Failure::OutOfMemory;
+    default:  // ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT, ERROR_PATH_NOT_FOUND, ...
+      return Failure::PathFileAccess;
+  }
+}
+
+Failure FailureOfWriting(unsigned long error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return Failure::DiskFull;
+    case ERROR_LOCK_VIOLATION: return Failure::PermissionDenied;
+    default: return Failure::PathFileAccess;
+  }
+}
+
+namespace {
+
+[[noreturn]] void Fail(Failure failure, std::string_view name, unsigned long error) {
+  throw PlatformFailure(failure, std::string(name), SystemMessage(error));
+}
+
+// Writes all of `bytes`; 0 when done, else the system's error.
+unsigned long WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+    if (::WriteFile(file, bytes.data(), chunk, &written, nullptr) == 0) return ::GetLastError();
+    if (written == 0) return ERROR_DISK_FULL;
+    bytes.remove_prefix(written);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void Win32FileSystem::WriteTextFile(std::string_view name, std::string_view content) {
+  const std::wstring path = Widen(name);
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // DOS opens neither a directory nor a read-only file for writing.
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) Fail(Failure::PathFileAccess, name, ERROR_DIRECTORY);
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) Fail(Failure::PathFileAccess, name, ERROR_ACCESS_DENIED);
+  }
+
+  // A stale temporary goes first; the new one is created only where nothing of its
+  // name is, so no link can lead the writing elsewhere.
+  const std::wstring temporary = TemporaryNameOf(path);
+  ::DeleteFileW(temporary.c_str());
+  UniqueHandle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr));
+  if (!file) {
+    const DWORD error = ::GetLastError();
+    Fail(FailureOfOpening(error), name, error);
+  }
+  auto fail = [&](Failure failure, unsigned long error) {
+    file.Close();
+    ::DeleteFileW(temporary.c_str());
+    Fail(failure, name, error);
+  };
+  if (const unsigned long error = WriteAll(file.get(), content); error != 0) fail(FailureOfWriting(error), error);
+  if (!file.Close()) {
+    const DWORD error = ::GetLastError();
+    fail(FailureOfWriting(error), error);
+  }
+  if (::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
+    const DWORD error = ::GetLastError();
+    fail(FailureOfOpening(error), error);
+  }
+}
+
+RemoveResult Win32FileSystem::Remove(std::string_view name) {
+  if (::DeleteFileW(Widen(name).c_str()) != 0) return RemoveResult::Removed;
+  const DWORD error = ::GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? RemoveResult::NotPresent
+                                                                        : RemoveResult::Refused;
+}
+
+bool Win32FileSystem::Present(std::string_view name) {
+  const DWORD attributes = ::GetFileAttributesW(Widen(name).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace platform

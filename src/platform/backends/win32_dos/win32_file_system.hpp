@@ -1,0 +1,32 @@
+// The program's own files in the current directory, on a Windows file system.
+// Names are not case-sensitive there, as on DOS.
+#pragma once
+
+#include <string>
+
+#include "platform/faces/failure.hpp"
+#include "platform/faces/file_system.hpp"
+
+namespace platform {
+
+/// The temporary name beside `name` under which a file is made anew: "ff" is
+/// written as "ff.tintbay-new" and then moved over "ff".
+inline std::wstring TemporaryNameOf(const std::wstring& name) { return name + L".tintbay-new"; }
+
+class Win32FileSystem final : public FileSystem {
+ public:
+  /// Writes the content under the temporary name and moves it over `name`, so a
+  /// link named `name` is replaced, never written through, and a kill leaves the
+  /// old file or the new one. Like DOS, refuses a file with the read-only
+  /// attribute and one that another program holds open.
+  void WriteTextFile(std::string_view name, std::string_view content) override;
+  RemoveResult Remove(std::string_view name) override;
+  bool Present(std::string_view name) override;
+};
+
+/// The failure words for a system error of opening, creating or replacing a file.
+Failure FailureOfOpening(unsigned long error);
+/// The failure words for a system error of writing a file.
+Failure FailureOfWriting(unsigned long error);
+
+}  // namespace platform
