@@ -36,7 +36,9 @@ constexpr std::string_view kUsage =
 /// Why a second program refuses to start in a folder where one already runs.
 constexpr std::string_view kAnotherInstance = "another tintbay is running in this directory";
 
-void Print(DWORD handle, std::string_view text) { platform::HandleOutput(::GetStdHandle(handle)).Write(text); }
+void Print(DWORD handle, std::string_view text) {
+  platform::HandleOutput(::GetStdHandle(handle)).Write(text);
+}
 
 int Fail(const std::string& what, const std::string& detail, int status) {
   Print(STD_ERROR_HANDLE, "tintbay: " + what + (detail.empty() ? "" : " (" + detail + ")") + "\r\n");
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
   std::optional<platform::PlatformFailure> failure;
   int status = 0;
   try {
-    platform::Win32Console console(::GetStdHandle(STD_INPUT_HANDLE), ::GetStdHandle(STD_OUTPUT_HANDLE), control);
+    platform::Win32Console console(::GetStdHandle(STD_INPUT_HANDLE), ::GetStdHandle(STD_OUTPUT_HANDLE),
+                                   control);
     app::Machine machine(console, console, interpreter, files);
     try {
       status = app::RunProgram(machine);

@@ -12,12 +12,14 @@ namespace {
 
 // The virtual keys of the PC's extended keys.
 constexpr std::array<std::pair<WORD, PcKey>, 22> kVirtualKeys{{
-    {VK_F1, PcKey::F1},         {VK_F2, PcKey::F2},       {VK_F3, PcKey::F3},      {VK_F4, PcKey::F4},
-    {VK_F5, PcKey::F5},         {VK_F6, PcKey::F6},       {VK_F7, PcKey::F7},      {VK_F8, PcKey::F8},
-    {VK_F9, PcKey::F9},         {VK_F10, PcKey::F10},     {VK_F11, PcKey::F11},    {VK_F12, PcKey::F12},
-    {VK_UP, PcKey::Up},         {VK_DOWN, PcKey::Down},   {VK_LEFT, PcKey::Left},  {VK_RIGHT, PcKey::Right},
-    {VK_HOME, PcKey::Home},     {VK_END, PcKey::End},     {VK_PRIOR, PcKey::PageUp}, {VK_NEXT, PcKey::PageDown},
-    {VK_INSERT, PcKey::Insert}, {VK_DELETE, PcKey::Delete},
+    {VK_F1, PcKey::F1},         {VK_F2, PcKey::F2},         {VK_F3, PcKey::F3},
+    {VK_F4, PcKey::F4},         {VK_F5, PcKey::F5},         {VK_F6, PcKey::F6},
+    {VK_F7, PcKey::F7},         {VK_F8, PcKey::F8},         {VK_F9, PcKey::F9},
+    {VK_F10, PcKey::F10},       {VK_F11, PcKey::F11},       {VK_F12, PcKey::F12},
+    {VK_UP, PcKey::Up},         {VK_DOWN, PcKey::Down},     {VK_LEFT, PcKey::Left},
+    {VK_RIGHT, PcKey::Right},   {VK_HOME, PcKey::Home},     {VK_END, PcKey::End},
+    {VK_PRIOR, PcKey::PageUp},  {VK_NEXT, PcKey::PageDown}, {VK_INSERT, PcKey::Insert},
+    {VK_DELETE, PcKey::Delete},
 }};
 
 std::optional<PcKey> PcKeyOf(WORD virtual_key) {

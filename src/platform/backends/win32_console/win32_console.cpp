@@ -40,7 +40,8 @@ void Resize(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& now, WindowSize siz
 
 Win32Console::Win32Console(HANDLE input, HANDLE output, const ConsoleControl& control)
     : input_(input), output_(output), wake_(control.wake_event()) {
-  if (::GetConsoleMode(input, &saved_input_mode_) == 0 || ::GetConsoleMode(output, &saved_output_mode_) == 0 ||
+  if (::GetConsoleMode(input, &saved_input_mode_) == 0 ||
+      ::GetConsoleMode(output, &saved_output_mode_) == 0 ||
       ::GetConsoleScreenBufferInfo(output, &saved_) == 0) {
     throw ConsoleError("not a console");
   }
@@ -69,7 +70,8 @@ Win32Console::Win32Console(HANDLE input, HANDLE output, const ConsoleControl& co
     DWORD written = 0;
     const COORD start{now.srWindow.Left, Short(now.srWindow.Top + row)};
     ::FillConsoleOutputCharacterW(output, L' ', static_cast<DWORD>(shown.columns), start, &written);
-    ::FillConsoleOutputAttribute(output, saved_.wAttributes, static_cast<DWORD>(shown.columns), start, &written);
+    ::FillConsoleOutputAttribute(output, saved_.wAttributes, static_cast<DWORD>(shown.columns), start,
+                                 &written);
   }
   ApplyInputMode();
 }
@@ -80,7 +82,8 @@ void Win32Console::ApplyInputMode() {
   // Key events one by one, unechoed, with the window's size changes; Ctrl+C goes to
   // the control handler. The mode is set again after every command line, as the
   // programs it ran share the console.
-  const DWORD kept = saved_input_mode_ & (ENABLE_EXTENDED_FLAGS | ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE);
+  const DWORD kept =
+      saved_input_mode_ & (ENABLE_EXTENDED_FLAGS | ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE);
   ::SetConsoleMode(input_, kept | ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT);
 }
 
@@ -93,7 +96,8 @@ void Win32Console::Restore() {
     // The last screen stays where it is: the buffer has grown back around it, and
     // the window, of its old size, stands at the top where the farewell line is.
     const int column = std::clamp(cursor_column_, 1, kScreenColumns);
-    ::SetConsoleCursorPosition(output_, COORD{Short(origin_.X + column - 1), Short(origin_.Y + cursor_row_ - 1)});
+    ::SetConsoleCursorPosition(output_,
+                               COORD{Short(origin_.X + column - 1), Short(origin_.Y + cursor_row_ - 1)});
   } else {
     // Nothing was shown: the console is left as it was found.
     ::SetConsoleWindowInfo(output_, TRUE, &saved_.srWindow);

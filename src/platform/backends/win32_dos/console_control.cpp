@@ -15,7 +15,8 @@ HANDLE g_cleaned_up = nullptr;
 constexpr DWORD kCleanUpWaitMs = 4500;
 
 BOOL WINAPI OnControl(DWORD event) {
-  const bool ends_console = event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+  const bool ends_console =
+      event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
   int none = 0;
   g_request.compare_exchange_strong(none, ends_console ? kTerminateSignal : kInterruptSignal);
   ::SetEvent(g_wake);

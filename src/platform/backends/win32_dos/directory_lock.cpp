@@ -12,8 +12,8 @@ namespace {
 // The current directory's path as the file system knows it: through junctions and
 // links, with its drive or share. Its plain full path when that cannot be found.
 std::wstring CurrentDirectoryPath() {
-  UniqueHandle directory(::CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  UniqueHandle directory(::CreateFileW(L".", 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   std::wstring path(32768, L'\0');
   DWORD length = 0;
   if (directory) {

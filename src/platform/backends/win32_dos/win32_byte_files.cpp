@@ -67,7 +67,8 @@ std::optional<FileError> WriteAll(HANDLE file, std::span<const std::uint8_t> byt
 
 // The changed bytes, all within one sector, written at their offset with one
 // write: the file keeps its identity and needs no new disk space.
-std::optional<FileError> WriteInPlace(UniqueHandle file, std::size_t first, std::span<const std::uint8_t> changed) {
+std::optional<FileError> WriteInPlace(UniqueHandle file, std::size_t first,
+                                      std::span<const std::uint8_t> changed) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(first & 0xFFFFFFFFu);
   at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(first) >> 32);
@@ -98,7 +99,8 @@ std::optional<FileError> ReplaceWhole(const std::wstring& target, DWORD attribut
   if (const auto error = WriteAll(copy.get(), bytes)) return fail(error);
   if (::FlushFileBuffers(copy.get()) == 0) return fail(WriteFailure(::GetLastError()));
   if (!copy.Close()) return fail(WriteFailure(::GetLastError()));
-  if (::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+  if (::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==
+      0) {
     return fail(WriteFailure(::GetLastError()));
   }
   return std::nullopt;
@@ -109,7 +111,8 @@ std::optional<FileError> ReplaceWhole(const std::wstring& target, DWORD attribut
 LoadedFile Win32ByteFiles::Load(std::string_view name) {
   const std::wstring wide = Widen(name);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return Refused(FileErrorOf(::GetLastError(), FileError::CannotRead));
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return Refused(FileErrorOf(::GetLastError(), FileError::CannotRead));
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Refused(FileError::NotAFile);
   UniqueHandle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -137,7 +140,8 @@ LoadedFile Win32ByteFiles::Load(std::string_view name) {
   return loaded;
 }
 
-std::optional<FileError> Win32ByteFiles::WriteBack(std::string_view path, std::span<const std::uint8_t> loaded,
+std::optional<FileError> Win32ByteFiles::WriteBack(std::string_view path,
+                                                   std::span<const std::uint8_t> loaded,
                                                    std::span<const std::uint8_t> bytes) {
   const auto changed = FindChangedBytes(loaded, bytes);
   if (!changed) return std::nullopt;  // the file already holds exactly this
@@ -146,9 +150,8 @@ std::optional<FileError> Win32ByteFiles::WriteBack(std::string_view path, std::s
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return WriteFailure(::GetLastError());
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return FileError::ReadOnly;
-  UniqueHandle file(
-      ::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                    nullptr));
+  UniqueHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return WriteFailure(::GetLastError());
   const auto size = SizeOf(file.get());
   if (!size) return WriteFailure(::GetLastError());

@@ -12,7 +12,8 @@ namespace platform {
 std::wstring InterpreterPath() {
   std::wstring value(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = ::GetEnvironmentVariableW(L"COMSPEC", value.data(), static_cast<DWORD>(value.size()));
+    const DWORD length =
+        ::GetEnvironmentVariableW(L"COMSPEC", value.data(), static_cast<DWORD>(value.size()));
     if (length == 0) return L"\\COMMAND.COM";
     if (length < value.size()) {
       value.resize(length);
@@ -55,12 +56,13 @@ std::string_view FirstWord(std::string_view line) {
 // A handle of the null device that the interpreter inherits.
 UniqueHandle OpenNull(DWORD access) {
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  return UniqueHandle(::CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
-                                    0, nullptr));
+  return UniqueHandle(::CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                    OPEN_EXISTING, 0, nullptr));
 }
 
 [[noreturn]] void FailToStart(std::wstring_view interpreter, DWORD error) {
-  const bool memory = error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY || error == ERROR_COMMITMENT_LIMIT;
+  const bool memory =
+      error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY || error == ERROR_COMMITMENT_LIMIT;
   throw PlatformFailure(memory ? Failure::OutOfMemory : Failure::IllegalFunctionCall, Narrow(interpreter),
                         SystemMessage(error));
 }
@@ -95,8 +97,8 @@ CommandOutcome Win32CommandInterpreter::Run(std::string_view command_line) {
   startup.hStdError = errors_write.get();
   std::wstring line = InterpreterCommandLine(interpreter, command_line);
   PROCESS_INFORMATION process{};
-  if (::CreateProcessW(interpreter.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, nullptr,
-                       nullptr, &startup, &process) == 0) {
+  if (::CreateProcessW(interpreter.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                       nullptr, nullptr, &startup, &process) == 0) {
     FailToStart(interpreter, ::GetLastError());
   }
   UniqueHandle child(process.hProcess);

@@ -35,6 +35,15 @@ Failure FailureOfWriting(unsigned long error) {
 
 namespace {
 
+// True when another program holds `path` open so that it cannot be replaced; the
+// system then only says that access is denied.
+bool HeldOpen(const std::wstring& path) {
+  UniqueHandle probe(
+      ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return !probe && ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 [[noreturn]] void Fail(Failure failure, std::string_view name, unsigned long error) {
   throw PlatformFailure(failure, std::string(name), SystemMessage(error));
 }
@@ -66,8 +75,8 @@ void Win32FileSystem::WriteTextFile(std::string_view name, std::string_view cont
   // name is, so no link can lead the writing elsewhere.
   const std::wstring temporary = TemporaryNameOf(path);
   ::DeleteFileW(temporary.c_str());
-  UniqueHandle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr));
+  UniqueHandle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
     const DWORD error = ::GetLastError();
     Fail(FailureOfOpening(error), name, error);
@@ -77,14 +86,15 @@ void Win32FileSystem::WriteTextFile(std::string_view name, std::string_view cont
     ::DeleteFileW(temporary.c_str());
     Fail(failure, name, error);
   };
-  if (const unsigned long error = WriteAll(file.get(), content); error != 0) fail(FailureOfWriting(error), error);
+  if (const unsigned long error = WriteAll(file.get(), content); error != 0)
+    fail(FailureOfWriting(error), error);
   if (!file.Close()) {
     const DWORD error = ::GetLastError();
     fail(FailureOfWriting(error), error);
   }
   if (::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
     const DWORD error = ::GetLastError();
-    fail(FailureOfOpening(error), error);
+    fail(HeldOpen(path) ? Failure::PermissionDenied : FailureOfOpening(error), error);
   }
 }
 

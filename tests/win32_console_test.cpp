@@ -1,0 +1,212 @@
+// The Windows console backend on a real console: wine gives a program one when
+// it runs in a terminal, and the tests put key events into its input and read
+// its cells back.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/backends/win32_console/win32_console.hpp"
+#include "platform/backends/win32_dos/console_control.hpp"
+#include "platform/faces/display.hpp"
+#include "platform/faces/key.hpp"
+#include "platform/pc/cp437.hpp"
+
+namespace {
+
+using platform::CellOffset;
+using platform::HotKey;
+using platform::Key;
+using platform::KeyOf;
+using platform::PcKey;
+
+class RecordingInterceptor final : public platform::KeyInterceptor {
+ public:
+  bool Intercept(HotKey key) override {
+    taken.push_back(key);
+    return true;
+  }
+  std::vector<HotKey> taken;
+};
+
+struct Screen {
+  std::array<std::uint8_t, platform::kScreenBytes> cells{};
+  Screen() {
+    for (int offset = 0; offset < platform::kScreenBytes; offset += 2) {
+      cells[offset] = 177;
+      cells[offset + 1] = 0x17;
+    }
+  }
+  void Put(int row, int column, std::string_view text, std::uint8_t attribute) {
+    for (char c : text) {
+      cells[CellOffset(row, column)] = static_cast<std::uint8_t>(c);
+      cells[CellOffset(row, column) + 1] = attribute;
+      ++column;
+    }
+  }
+  platform::Frame Frame(int row = 1, int column = 1) const { return {cells, row, column}; }
+};
+
+class Win32ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(input, INVALID_HANDLE_VALUE) << "no console";
+    ASSERT_NE(output, INVALID_HANDLE_VALUE) << "no console";
+    ::FlushConsoleInputBuffer(input);
+  }
+  void TearDown() override {
+    ::CloseHandle(input);
+    ::CloseHandle(output);
+  }
+
+  static HANDLE Open(const wchar_t* name) {
+    return ::CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  }
+
+  void Press(WORD virtual_key, wchar_t character, DWORD state = 0, WORD repeat = 1) {
+    INPUT_RECORD records[2]{};
+    for (int i = 0; i < 2; ++i) {
+      records[i].EventType = KEY_EVENT;
+      KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
+      key.bKeyDown = i == 0;
+      key.wRepeatCount = repeat;
+      key.wVirtualKeyCode = virtual_key;
+      key.uChar.UnicodeChar = character;
+      key.dwControlKeyState = state;
+    }
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteConsoleInputW(input, records, 2, &written));
+  }
+
+  // The console's cell at (row, column), 1-based from the buffer's top left.
+  CHAR_INFO Cell(int row, int column) {
+    CHAR_INFO cell{};
+    SMALL_RECT area{static_cast<SHORT>(column - 1), static_cast<SHORT>(row - 1),
+                    static_cast<SHORT>(column - 1), static_cast<SHORT>(row - 1)};
+    ::ReadConsoleOutputW(output, &cell, COORD{1, 1}, COORD{0, 0}, &area);
+    return cell;
+  }
+
+  CONSOLE_SCREEN_BUFFER_INFO Info() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    ::GetConsoleScreenBufferInfo(output, &info);
+    return info;
+  }
+
+  HANDLE input = Open(L"CONIN$");
+  HANDLE output = Open(L"CONOUT$");
+  platform::ConsoleControl control;
+};
+
+TEST_F(Win32ConsoleTest, ShowsTheCellsWithTheirGlyphsAndAttributesAndTheCursor) {
+  platform::Win32Console console(input, output, control);
+  Screen screen;
+  screen.Put(1, 1, "  Tintbay", 0x1F);
+  screen.Put(3, 2, "\xC9\xCD", 0x3F);
+  console.Show(screen.Frame(11, 1));
+  EXPECT_EQ(Cell(2, 1).Char.UnicodeChar, 0x2592);
+  EXPECT_EQ(Cell(2, 1).Attributes, 0x17);
+  EXPECT_EQ(Cell(1, 3).Char.UnicodeChar, L'T');
+  EXPECT_EQ(Cell(1, 3).Attributes, 0x1F);
+  EXPECT_EQ(Cell(3, 2).Char.UnicodeChar, platform::Cp437ToUnicode(0xC9));
+  EXPECT_EQ(Cell(3, 3).Char.UnicodeChar, platform::Cp437ToUnicode(0xCD));
+  EXPECT_EQ(Cell(25, 80).Char.UnicodeChar, 0x2592);
+  EXPECT_EQ(Info().dwCursorPosition.X, 0);
+  EXPECT_EQ(Info().dwCursorPosition.Y, 10);
+  EXPECT_EQ(Info().dwSize.X, 80);
+  EXPECT_EQ(Info().dwSize.Y, 25);
+}
+
+TEST_F(Win32ConsoleTest, WritesOnlyTheRowsThatChanged) {
+  platform::Win32Console console(input, output, control);
+  Screen screen;
+  console.Show(screen.Frame());
+  // A cell that the program did not draw: it stays unless its row is written.
+  CHAR_INFO stranger{};
+  stranger.Char.UnicodeChar = L'Z';
+  stranger.Attributes = 0x07;
+  SMALL_RECT at{0, 4, 0, 4};
+  ::WriteConsoleOutputW(output, &stranger, COORD{1, 1}, COORD{0, 0}, &at);
+  screen.Put(10, 3, "bar", 0x0A);
+  console.Show(screen.Frame());
+  EXPECT_EQ(Cell(5, 1).Char.UnicodeChar, L'Z') << "row 5 was written again";
+  EXPECT_EQ(Cell(10, 3).Char.UnicodeChar, L'b');
+  EXPECT_EQ(Cell(10, 3).Attributes, 0x0A);
+}
+
+TEST_F(Win32ConsoleTest, InterceptsF1AndF10WithAnyModifierOnlyWhileInterceptionIsOn) {
+  platform::Win32Console console(input, output, control);
+  RecordingInterceptor interceptor;
+  console.SetInterceptor(&interceptor);
+  Press(VK_F1, 0, SHIFT_PRESSED);
+  Press('P', L'P', SHIFT_PRESSED);
+  Press(VK_F10, 0, LEFT_ALT_PRESSED);
+  EXPECT_EQ(console.ReadKey(), std::nullopt) << "the read that intercepted a press gives no key";
+  EXPECT_EQ(interceptor.taken, (std::vector<HotKey>{HotKey::F1, HotKey::F10}));
+  EXPECT_EQ(console.ReadKey(), platform::CharacterKey('P'));
+  EXPECT_EQ(console.ReadKey(), std::nullopt);
+
+  // Typed while a command line runs: ordinary keys, read in their order.
+  console.SetIntercepting(false);
+  Press(VK_F10, 0, LEFT_CTRL_PRESSED);
+  Press(VK_DOWN, 0, 0, 3);
+  console.SetIntercepting(true);
+  EXPECT_EQ(interceptor.taken.size(), 2u);
+  Press(VK_F1, 0);
+  EXPECT_EQ(console.ReadKey(), std::nullopt) << "interception on again: F1 is acted on first";
+  EXPECT_EQ(interceptor.taken.back(), HotKey::F1);
+  EXPECT_EQ(console.ReadKey(), KeyOf(PcKey::F10, platform::kCtrl));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(console.ReadKey(), KeyOf(PcKey::Down)) << "repeat " << i;
+  EXPECT_EQ(console.ReadKey(), std::nullopt);
+}
+
+TEST_F(Win32ConsoleTest, WaitsForAKeyAndEndsTheWaitOnCtrlC) {
+  platform::Win32Console console(input, output, control);
+  Press(VK_RETURN, L'\r');
+  console.WaitForInput();
+  EXPECT_EQ(console.ReadKey(), platform::CharacterKey(platform::kEnterCharacter));
+  ASSERT_TRUE(::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+  try {
+    console.WaitForInput();
+    FAIL() << "the wait went on after Ctrl+C";
+  } catch (const platform::TerminationRequest& request) {
+    EXPECT_EQ(request.signal_number, platform::kInterruptSignal);
+  }
+}
+
+TEST_F(Win32ConsoleTest, GivesTheConsoleBackWithTheLastScreenInIt) {
+  DWORD input_mode = 0;
+  DWORD output_mode = 0;
+  ::GetConsoleMode(input, &input_mode);
+  ::GetConsoleMode(output, &output_mode);
+  const CONSOLE_SCREEN_BUFFER_INFO before = Info();
+  {
+    platform::Win32Console console(input, output, control);
+    DWORD mode = 0;
+    ::GetConsoleMode(input, &mode);
+    EXPECT_EQ(mode & (ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT), 0u) << "keys one by one, unechoed";
+    Screen screen;
+    screen.cells.fill(0);
+    for (int offset = 1; offset < platform::kScreenBytes; offset += 2) screen.cells[offset] = 0x0F;
+    screen.Put(1, 1, "Thanx for using Tintbay by Ostrowvelde", 0x0F);
+    console.Show(screen.Frame(2, 1));
+  }
+  DWORD mode = 0;
+  EXPECT_TRUE(::GetConsoleMode(input, &mode));
+  EXPECT_EQ(mode, input_mode);
+  ::GetConsoleMode(output, &mode);
+  EXPECT_EQ(mode, output_mode);
+  const CONSOLE_SCREEN_BUFFER_INFO after = Info();
+  EXPECT_EQ(after.dwSize.X, before.dwSize.X);
+  EXPECT_EQ(after.dwSize.Y, before.dwSize.Y);
+  EXPECT_EQ(after.wAttributes, before.wAttributes);
+  EXPECT_EQ(Cell(1, 1).Char.UnicodeChar, L'T');
+  EXPECT_EQ(Cell(1, 1).Attributes, 0x0F);
+  EXPECT_EQ(after.dwCursorPosition.X, 0);
+  EXPECT_EQ(after.dwCursorPosition.Y, 1) << "on the row after the farewell line";
+}
+
+}  // namespace

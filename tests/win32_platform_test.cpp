@@ -1,0 +1,312 @@
+// The Windows backends that need no console: what a key event becomes, the
+// program's files, the real command interpreter with the real patcher, the
+// patcher's write-back and the one-program-per-folder lock. They run under wine
+// here, with wine's own cmd.exe.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backends/win32_console/console_keys.hpp"
+#include "platform/backends/win32_dos/directory_lock.hpp"
+#include "platform/backends/win32_dos/win32_byte_files.hpp"
+#include "platform/backends/win32_dos/win32_command_interpreter.hpp"
+#include "platform/backends/win32_dos/win32_file_system.hpp"
+#include "platform/backends/win32_dos/win32_text.hpp"
+#include "platform/faces/failure.hpp"
+#include "platform/pc/pc_keys.hpp"
+#include "win32_test_support.hpp"
+
+namespace {
+
+using namespace testing_support;
+using platform::CharacterKey;
+using platform::Failure;
+using platform::FileError;
+using platform::Key;
+using platform::KeyOf;
+using platform::PcKey;
+
+// ---- key events -------------------------------------------------------------
+
+KEY_EVENT_RECORD Event(WORD virtual_key, wchar_t character, DWORD state = 0) {
+  KEY_EVENT_RECORD event{};
+  event.bKeyDown = TRUE;
+  event.wRepeatCount = 1;
+  event.wVirtualKeyCode = virtual_key;
+  event.uChar.UnicodeChar = character;
+  event.dwControlKeyState = state;
+  return event;
+}
+
+TEST(ConsoleKeysTest, EachEventBecomesTheKeyAPcGives) {
+  struct Case {
+    const char* what;
+    KEY_EVENT_RECORD event;
+    std::optional<Key> key;
+  };
+  const std::vector<Case> cases = {
+      {"F1", Event(VK_F1, 0), KeyOf(PcKey::F1)},
+      {"Shift+F1", Event(VK_F1, 0, SHIFT_PRESSED), KeyOf(PcKey::F1, platform::kShift)},
+      {"Ctrl+F1", Event(VK_F1, 0, LEFT_CTRL_PRESSED), KeyOf(PcKey::F1, platform::kCtrl)},
+      {"right Ctrl+F1", Event(VK_F1, 0, RIGHT_CTRL_PRESSED), KeyOf(PcKey::F1, platform::kCtrl)},
+      {"Alt+F1", Event(VK_F1, 0, LEFT_ALT_PRESSED), KeyOf(PcKey::F1, platform::kAlt)},
+      {"F10", Event(VK_F10, 0), KeyOf(PcKey::F10)},
+      {"Shift+F10", Event(VK_F10, 0, SHIFT_PRESSED), KeyOf(PcKey::F10, platform::kShift)},
+      {"Ctrl+F10", Event(VK_F10, 0, LEFT_CTRL_PRESSED), KeyOf(PcKey::F10, platform::kCtrl)},
+      {"Alt+F10", Event(VK_F10, 0, RIGHT_ALT_PRESSED), KeyOf(PcKey::F10, platform::kAlt)},
+      {"Down", Event(VK_DOWN, 0), KeyOf(PcKey::Down)},
+      {"grey Up", Event(VK_UP, 0, ENHANCED_KEY), KeyOf(PcKey::Up)},
+      {"Num Lock on", Event(VK_UP, 0, NUMLOCK_ON), KeyOf(PcKey::Up)},
+      {"typed P", Event('P', L'P', SHIFT_PRESSED), CharacterKey('P')},
+      {"typed H", Event('H', L'H', SHIFT_PRESSED | CAPSLOCK_ON), CharacterKey('H')},
+      {"typed p", Event('P', L'p'), CharacterKey('p')},
+      {"Enter", Event(VK_RETURN, L'\r'), CharacterKey(platform::kEnterCharacter)},
+      {"Escape without its character", Event(VK_ESCAPE, 0), CharacterKey(platform::kEscapeCharacter)},
+      {"Shift+Tab", Event(VK_TAB, L'\t', SHIFT_PRESSED), platform::ExtendedKey(platform::kShiftTabScanCode)},
+      {"Alt+P", Event('P', L'p', LEFT_ALT_PRESSED), platform::AltCharacter('p')},
+      {"AltGr+Q typing @", Event('Q', L'@', LEFT_CTRL_PRESSED | RIGHT_ALT_PRESSED), CharacterKey('@')},
+      {"e acute in code page 437", Event(0xDE, L'\u00E9'), CharacterKey(0x82)},
+      {"a character code page 437 lacks", Event(0xDE, L'\u20AC'), std::nullopt},
+      {"Shift alone", Event(VK_SHIFT, 0, SHIFT_PRESSED), std::nullopt},
+      {"Caps Lock", Event(VK_CAPITAL, 0), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::KeyOfEvent(c.event), c.key) << c.what;
+}
+
+// ---- the program's files -----------------------------------------------------
+
+TEST(Win32FileSystemTest, WritesTheWholeFileUnderItsTemporaryAndMovesItIntoPlace) {
+  const ScopedTempFolder folder;
+  platform::Win32FileSystem files;
+  WriteFile("ff", std::string(100, 'x'));
+  WriteFile("ff.tintbay-new", "left by a kill");
+  files.WriteTextFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n");
+  EXPECT_EQ(ReadFile("ff"), "e01ae\r\n05\r\nw\r\nq\r\n");
+  EXPECT_FALSE(Exists("ff.tintbay-new"));
+}
+
+TEST(Win32FileSystemTest, ALinkNamedLikeTheFileIsReplacedNotWrittenThrough) {
+  const ScopedTempFolder folder;
+  platform::Win32FileSystem files;
+  WriteFile("SIM2.AIR", std::string(1024, 'a'));
+  ASSERT_TRUE(::CreateHardLinkW(L"ff", L"SIM2.AIR", nullptr));
+  files.WriteTextFile("ff", "q\r\n");
+  EXPECT_EQ(ReadFile("ff"), "q\r\n");
+  EXPECT_EQ(ReadFile("SIM2.AIR"), std::string(1024, 'a'));
+}
+
+TEST(Win32FileSystemTest, RefusesWhatDosWouldNotWrite) {
+  const ScopedTempFolder folder;
+  platform::Win32FileSystem files;
+  auto failure_of = [&](const char* name) -> std::optional<Failure> {
+    try {
+      files.WriteTextFile(name, "q\r\n");
+    } catch (const platform::PlatformFailure& failure) {
+      return failure.failure();
+    }
+    return std::nullopt;
+  };
+  WriteFile("read-only", "old");
+  SetReadOnly("read-only");
+  EXPECT_EQ(failure_of("read-only"), Failure::PathFileAccess);
+  EXPECT_EQ(ReadFile("read-only"), "old");
+  std::filesystem::create_directory("folder");
+  EXPECT_EQ(failure_of("folder"), Failure::PathFileAccess);
+
+  WriteFile("held", "old");
+  const HANDLE held = ::CreateFileW(L"held", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(failure_of("held"), Failure::PermissionDenied);
+  ::CloseHandle(held);
+  EXPECT_EQ(ReadFile("held"), "old");
+  EXPECT_FALSE(Exists("held.tintbay-new"));
+}
+
+TEST(Win32FileSystemTest, RemovesAndFindsFilesByTheirDosNames) {
+  const ScopedTempFolder folder;
+  platform::Win32FileSystem files;
+  WriteFile("D.EXE", "MZ");
+  WriteFile("kept", "");
+  SetReadOnly("kept");
+  std::filesystem::create_directory("ff");
+  EXPECT_TRUE(files.Present("d.exe"));
+  EXPECT_FALSE(files.Present("ff"));
+  EXPECT_EQ(files.Remove("d.exe"), platform::RemoveResult::Removed);
+  EXPECT_FALSE(Exists("D.EXE"));
+  EXPECT_EQ(files.Remove("d.exe"), platform::RemoveResult::NotPresent);
+  EXPECT_EQ(files.Remove("kept"), platform::RemoveResult::Refused);
+  EXPECT_TRUE(Exists("kept"));
+}
+
+// ---- the command interpreter and the patcher ---------------------------------
+
+// The patcher of this build, by its Windows path (wine shows the build tree on Z:).
+std::filesystem::path PatcherPath() {
+  std::string path = TINTBAY_PATCHER_PATH;
+  if (path.starts_with("/")) path = "Z:" + path;
+  return std::filesystem::path(path);
+}
+
+// Sets an environment entry for the object's lifetime.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const wchar_t* name, const wchar_t* value) : name_(name) {
+    wchar_t old[32768];
+    const DWORD length = ::GetEnvironmentVariableW(name, old, 32768);
+    if (length > 0 && length < 32768) old_ = std::wstring(old, length);
+    ::SetEnvironmentVariableW(name, value);
+  }
+  ~ScopedEnvironment() { ::SetEnvironmentVariableW(name_, old_ ? old_->c_str() : nullptr); }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const wchar_t* name_;
+  std::optional<std::wstring> old_;
+};
+
+class Win32CommandInterpreterTest : public ::testing::Test {
+ protected:
+  ScopedTempFolder folder;
+  platform::Win32CommandInterpreter interpreter;
+};
+
+TEST_F(Win32CommandInterpreterTest, CarriesOutItsOwnCopyWithItsRedirection) {
+  WriteFile("tintbay.ovl", std::string(5000, 'p'));
+  const platform::CommandOutcome outcome = interpreter.Run("Copy tintbay.ovl d.exe >nul");
+  EXPECT_TRUE(outcome.succeeded) << outcome.reason;
+  EXPECT_EQ(ReadFile("d.exe"), std::string(5000, 'p'));
+}
+
+TEST_F(Win32CommandInterpreterTest, RunsThePatcherOnTheFileWithTheScriptAsItsInput) {
+  std::filesystem::copy_file(PatcherPath(), "d.exe");
+  std::string aircraft(1024, '\x11');
+  WriteFile("SIM2.AIR", aircraft);
+  WriteFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n");
+  const platform::CommandOutcome outcome = interpreter.Run("d.exe sim2.air<ff >nul");
+  EXPECT_TRUE(outcome.succeeded) << outcome.reason;
+  aircraft[0xAE] = '\x05';
+  EXPECT_EQ(ReadFile("SIM2.AIR"), aircraft);
+}
+
+TEST_F(Win32CommandInterpreterTest, AFailedRunTellsWhy) {
+  WriteFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n");
+  // No patcher in the folder: its name, not the interpreter's words for it.
+  EXPECT_EQ(interpreter.Run("d.exe sim2.air<ff >nul").reason, "d.exe not found");
+  // The last line the patcher wrote to its standard error.
+  std::filesystem::copy_file(PatcherPath(), "d.exe");
+  const platform::CommandOutcome missing = interpreter.Run("d.exe sim2.air<ff >nul");
+  EXPECT_FALSE(missing.succeeded);
+  EXPECT_EQ(missing.reason, "d.exe: sim2.air: file not found");
+  // Nothing on standard error: the exit status.
+  EXPECT_EQ(interpreter.Run("exit 3").reason, "exit: ended with status 3");
+}
+
+TEST_F(Win32CommandInterpreterTest, RefusesALineOver124CharactersAndAMissingInterpreter) {
+  auto failure_of = [&](const std::string& line) -> std::optional<Failure> {
+    try {
+      interpreter.Run(line);
+    } catch (const platform::PlatformFailure& failure) {
+      return failure.failure();
+    }
+    return std::nullopt;
+  };
+  EXPECT_EQ(failure_of("rem " + std::string(120, 'x')), std::nullopt);
+  EXPECT_EQ(failure_of("rem " + std::string(121, 'x')), Failure::IllegalFunctionCall);
+
+  const ScopedEnvironment no_comspec(L"COMSPEC", nullptr);
+  EXPECT_EQ(platform::InterpreterPath(), L"\\COMMAND.COM");
+  EXPECT_EQ(failure_of("Copy tintbay.ovl d.exe >nul"), Failure::IllegalFunctionCall);
+}
+
+// ---- the patcher's files -------------------------------------------------------
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST(Win32ByteFilesTest, LoadsOnlyARegularFileThatIsNotEmpty) {
+  const ScopedTempFolder folder;
+  platform::Win32ByteFiles files;
+  WriteFile("SIM4.AIR", "abc");
+  WriteFile("empty", "");
+  std::filesystem::create_directory("folder");
+  const platform::LoadedFile loaded = files.Load("sim4.air");
+  EXPECT_EQ(loaded.error, std::nullopt);
+  EXPECT_EQ(loaded.bytes, Bytes("abc"));
+  EXPECT_EQ(files.Load("missing").error, FileError::NotFound);
+  EXPECT_EQ(files.Load("empty").error, FileError::Empty);
+  EXPECT_EQ(files.Load("folder").error, FileError::NotAFile);
+  EXPECT_EQ(files.Load("nul").error, FileError::NotAFile);
+}
+
+TEST(Win32ByteFilesTest, AChangeWithinOneSectorIsWrittenInPlace) {
+  const ScopedTempFolder folder;
+  platform::Win32ByteFiles files;
+  WriteFile("SIM2.AIR", std::string(1024, 'a'));
+  ASSERT_TRUE(::CreateHardLinkW(L"link", L"SIM2.AIR", nullptr));
+  const platform::LoadedFile loaded = files.Load("sim2.air");
+  std::vector<std::uint8_t> changed = loaded.bytes;
+  changed[0xAE] = 5;
+  EXPECT_EQ(files.WriteBack(loaded.path, loaded.bytes, changed), std::nullopt);
+  std::string expected(1024, 'a');
+  expected[0xAE] = 5;
+  EXPECT_EQ(ReadFile("SIM2.AIR"), expected);
+  EXPECT_EQ(ReadFile("link"), expected) << "the same file, not a copy";
+}
+
+TEST(Win32ByteFilesTest, ALargerChangeReplacesTheFileWithACompleteCopy) {
+  const ScopedTempFolder folder;
+  platform::Win32ByteFiles files;
+  WriteFile("SIM2.AIR", std::string(2048, 'a'));
+  ASSERT_TRUE(::CreateHardLinkW(L"link", L"SIM2.AIR", nullptr));
+  const platform::LoadedFile loaded = files.Load("SIM2.AIR");
+  const std::vector<std::uint8_t> changed = Bytes(std::string(2048, 'b'));
+  EXPECT_EQ(files.WriteBack(loaded.path, loaded.bytes, changed), std::nullopt);
+  EXPECT_EQ(ReadFile("SIM2.AIR"), std::string(2048, 'b'));
+  EXPECT_EQ(ReadFile("link"), std::string(2048, 'a')) << "a new file moved over the name";
+  EXPECT_FALSE(Exists("SIM2.AIR.tintbay-new"));
+}
+
+TEST(Win32ByteFilesTest, RefusesAReadOnlyFileAndOneWhoseLengthChanged) {
+  const ScopedTempFolder folder;
+  platform::Win32ByteFiles files;
+  WriteFile("SIM2.AIR", std::string(1024, 'a'));
+  const platform::LoadedFile loaded = files.Load("SIM2.AIR");
+  std::vector<std::uint8_t> changed = loaded.bytes;
+  changed[0xAE] = 5;
+
+  SetReadOnly("SIM2.AIR");
+  EXPECT_EQ(files.WriteBack(loaded.path, loaded.bytes, changed), FileError::ReadOnly);
+  ::SetFileAttributesW(L"SIM2.AIR", FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(ReadFile("SIM2.AIR"), std::string(1024, 'a'));
+
+  WriteFile("SIM2.AIR", std::string(1000, 'a'));
+  EXPECT_EQ(files.WriteBack(loaded.path, loaded.bytes, changed), FileError::ChangedSinceLoaded);
+  EXPECT_EQ(ReadFile("SIM2.AIR"), std::string(1000, 'a'));
+}
+
+// ---- one program per folder ------------------------------------------------------
+
+TEST(DirectoryLockTest, ASecondProgramInTheSameFolderFindsItBusy) {
+  const ScopedTempFolder folder;
+  std::filesystem::create_directory("other");
+  {
+    const platform::DirectoryLock first;
+    EXPECT_FALSE(first.busy());
+    EXPECT_TRUE(platform::DirectoryLock().busy());
+    std::filesystem::current_path("other");
+    EXPECT_FALSE(platform::DirectoryLock().busy()) << "another folder";
+    std::filesystem::current_path(folder.path());
+  }
+  EXPECT_FALSE(platform::DirectoryLock().busy()) << "free again once the first has ended";
+}
+
+TEST(DirectoryLockTest, EverySpellingOfAFolderMeetsTheSameLock) {
+  EXPECT_EQ(platform::DirectoryLockName(L"C:\\FS5"), platform::DirectoryLockName(L"c:\\fs5\\"));
+  EXPECT_NE(platform::DirectoryLockName(L"C:\\FS5"), platform::DirectoryLockName(L"C:\\FS4"));
+}
+
+}  // namespace
