@@ -23,6 +23,15 @@ WindowSize WindowSizeOf(const CONSOLE_SCREEN_BUFFER_INFO& info) {
 
 SHORT Short(int value) { return static_cast<SHORT>(value); }
 
+constexpr WORD kLightGrey = 0x07;
+constexpr WORD kDarkGreyOnBlack = 0x08;
+
+// True when the program runs under wine rather than on Windows itself.
+bool UnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 // Makes the buffer `size` and the window all of it, at the buffer's top left. The
 // window must always lie within the buffer, so it is first cut to what both the
 // old and the new buffer hold.
@@ -39,7 +48,7 @@ void Resize(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& now, WindowSize siz
 }  // namespace
 
 Win32Console::Win32Console(HANDLE input, HANDLE output, const ConsoleControl& control)
-    : input_(input), output_(output), wake_(control.wake_event()) {
+    : input_(input), output_(output), wake_(control.wake_event()), under_wine_(UnderWine()) {
   if (::GetConsoleMode(input, &saved_input_mode_) == 0 ||
       ::GetConsoleMode(output, &saved_output_mode_) == 0 ||
       ::GetConsoleScreenBufferInfo(output, &saved_) == 0) {
@@ -109,37 +118,54 @@ void Win32Console::Restore() {
   ::SetConsoleMode(input_, saved_input_mode_);
 }
 
-void Win32Console::WriteRows(int first, int count) {
-  CHAR_INFO cells[kScreenColumns * kScreenRows];
-  for (int row = 0; row < count; ++row) {
-    for (int column = 0; column < kScreenColumns; ++column) {
-      const int offset = CellOffset(first + row, column + 1);
-      CHAR_INFO& cell = cells[row * kScreenColumns + column];
-      cell.Char.UnicodeChar = static_cast<WCHAR>(Cp437ToUnicode(shown_[offset]));
-      cell.Attributes = shown_[offset + 1];  // background * 16 + foreground, as the PC has it
-    }
+void Win32Console::WriteCells(int row, int column, const CHAR_INFO* cells, int count) {
+  SMALL_RECT area{Short(origin_.X + column - 1), Short(origin_.Y + row - 1),
+                  Short(origin_.X + column + count - 2), Short(origin_.Y + row - 1)};
+  ::WriteConsoleOutputW(output_, cells, COORD{Short(count), 1}, COORD{0, 0}, &area);
+}
+
+void Win32Console::WriteRow(int row) {
+  CHAR_INFO cells[kScreenColumns];
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    const int offset = CellOffset(row, column);
+    CHAR_INFO& cell = cells[column - 1];
+    cell.Char.UnicodeChar = static_cast<WCHAR>(Cp437ToUnicode(shown_[offset]));
+    cell.Attributes = shown_[offset + 1];  // background * 16 + foreground, as the PC has it
   }
-  SMALL_RECT area{origin_.X, Short(origin_.Y + first - 1), Short(origin_.X + kScreenColumns - 1),
-                  Short(origin_.Y + first + count - 2)};
-  ::WriteConsoleOutputW(output_, cells, COORD{Short(kScreenColumns), Short(count)}, COORD{0, 0}, &area);
+  if (!under_wine_) {
+    WriteCells(row, 1, cells, kScreenColumns);
+    return;
+  }
+  // Wine's console, drawing into a terminal, loses the background of a light grey
+  // cell on a colour that it draws right after a cell of another foreground on the
+  // same background. So the row goes in parts that each begin at such a cell, and
+  // each part is drawn after that cell has been drawn dark grey on black.
+  auto grey_on_colour = [&](int column) {
+    const WORD attribute = cells[column - 1].Attributes;
+    return (attribute & 0x0F) == kLightGrey && (attribute & 0xF0) != 0;
+  };
+  int start = 1;
+  while (start <= kScreenColumns) {
+    int end = start + 1;
+    while (end <= kScreenColumns && !(grey_on_colour(end) && !grey_on_colour(end - 1))) ++end;
+    if (grey_on_colour(start)) {
+      CHAR_INFO first = cells[start - 1];
+      first.Attributes = kDarkGreyOnBlack;
+      WriteCells(row, start, &first, 1);
+    }
+    WriteCells(row, start, &cells[start - 1], end - start);
+    start = end;
+  }
 }
 
 void Win32Console::Show(const Frame& frame) {
-  // Only runs of rows that changed are written, each run with one call.
-  int run_start = 0;
-  for (int row = 1; row <= kScreenRows + 1; ++row) {
-    bool changed = false;
-    if (row <= kScreenRows) {
-      const auto begin = frame.cells.begin() + CellOffset(row, 1);
-      const auto shown = shown_.begin() + CellOffset(row, 1);
-      changed = !shown_valid_ || !std::equal(begin, begin + kBytesPerRow, shown);
-      if (changed) std::copy(begin, begin + kBytesPerRow, shown);
-    }
-    if (changed && run_start == 0) run_start = row;
-    if (!changed && run_start != 0) {
-      WriteRows(run_start, row - run_start);
-      run_start = 0;
-    }
+  // Only the rows that changed are written, one call each.
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const auto begin = frame.cells.begin() + CellOffset(row, 1);
+    const auto shown = shown_.begin() + CellOffset(row, 1);
+    if (shown_valid_ && std::equal(begin, begin + kBytesPerRow, shown)) continue;
+    std::copy(begin, begin + kBytesPerRow, shown);
+    WriteRow(row);
   }
   shown_valid_ = true;
   if (frame.cursor_row != cursor_row_ || frame.cursor_column != cursor_column_ || !cursor_placed_) {
@@ -153,7 +179,8 @@ void Win32Console::Show(const Frame& frame) {
 }
 
 void Win32Console::Redraw() {
-  if (shown_valid_) WriteRows(1, kScreenRows);
+  if (!shown_valid_) return;
+  for (int row = 1; row <= kScreenRows; ++row) WriteRow(row);
 }
 
 void Win32Console::Accept(Key key) {

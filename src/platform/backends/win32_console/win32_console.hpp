@@ -42,12 +42,14 @@ class Win32Console final : public Display, public Keyboard {
   void Accept(Key key);
   void Restore();
   void ApplyInputMode();
-  void WriteRows(int first, int count);
+  void WriteCells(int row, int column, const CHAR_INFO* cells, int count);
+  void WriteRow(int row);
   void Redraw();
 
   HANDLE input_;
   HANDLE output_;
   HANDLE wake_;
+  bool under_wine_;
   DWORD saved_input_mode_ = 0;
   DWORD saved_output_mode_ = 0;
   CONSOLE_SCREEN_BUFFER_INFO saved_{};

@@ -1,0 +1,207 @@
+"""End-to-end tests of the Windows programs: tintbay.exe under wine in an 80x25
+tmux pane, whose console wine draws into the pane and feeds with the pane's keys.
+The screens are read back cell by cell, as for the POSIX build, and compared with
+the same expected main screen and, menu for menu, with the POSIX program itself."""
+
+import os
+import shlex
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from test_tintbay import MAIN_ATTRIBUTES, MAIN_GLYPHS, differences
+from tmux_terminal import TmuxTerminal
+
+TINTBAY = os.environ["TINTBAY"]
+PATCHER = os.environ["TINTBAY_OVL"]
+DEMO_AIRCRAFT = os.environ["DEMO_AIRCRAFT"]
+WINE_RUN = os.environ["WINE_RUN"]
+# The POSIX program of the same sources, when it has been built too.
+POSIX_TINTBAY = os.environ.get("POSIX_TINTBAY", "")
+FAREWELL = "Thanx for using Tintbay by Ostrowvelde"
+
+
+def wine_command(*words):
+    return " ".join(shlex.quote(word) for word in (WINE_RUN,) + words)
+
+
+def make_simulator_folder(prefix):
+    directory = tempfile.mkdtemp(prefix=prefix)
+    subprocess.run([WINE_RUN, DEMO_AIRCRAFT, "make", "."], cwd=directory, check=True)
+    return directory
+
+
+class WindowsSession(unittest.TestCase):
+    """A scratch simulator folder with the six aircraft files and the patcher."""
+
+    def setUp(self):
+        self.directory = make_simulator_folder("tintbay-e2e-windows-")
+        shutil.copy(PATCHER, os.path.join(self.directory, "tintbay.ovl"))
+        self.fresh = {name: self.read(name) for name in os.listdir(self.directory) if name.endswith(".AIR")}
+        self.terminals = []
+
+    def tearDown(self):
+        for terminal in self.terminals:
+            terminal.close()
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+    def read(self, name):
+        with open(os.path.join(self.directory, name), "rb") as f:
+            return f.read()
+
+    def files(self):
+        return sorted(os.listdir(self.directory))
+
+    def start(self, command=None, directory=None, **options):
+        terminal = TmuxTerminal(command or wine_command(TINTBAY), directory or self.directory, **options)
+        self.terminals.append(terminal)
+        return terminal
+
+    def wait_for_main_screen(self, t, timeout=20.0):
+        t.wait_for(lambda: not differences(t.screen(), MAIN_GLYPHS, MAIN_ATTRIBUTES), timeout, "the main screen")
+
+    def choose(self, t, aircraft, part, colour):
+        for item, row, text in ((aircraft, 13, "Select the part of plane:"), (part, 2, "Select color:"),
+                                (colour, None, None)):
+            t.keys(*(["Down"] * (item - 1) + ["Enter"]))
+            if row:
+                t.wait_for_text(row, text)
+
+
+class ScreenTest(WindowsSession):
+    def test_main_screen_cell_by_cell(self):
+        t = self.start()
+        self.wait_for_main_screen(t)
+        self.assertEqual(t.cursor(), (11, 1))
+
+    @unittest.skipUnless(POSIX_TINTBAY, "the POSIX program is not built (POSIX_TINTBAY)")
+    def test_every_menu_is_cell_for_cell_the_posix_programs(self):
+        posix_directory = make_simulator_folder("tintbay-e2e-posix-")
+        self.addCleanup(shutil.rmtree, posix_directory, True)
+        windows = self.start()
+        posix = self.start(command=shlex.quote(POSIX_TINTBAY), directory=posix_directory)
+        # Each step's keys, and the cell whose bar colour shows that the POSIX
+        # program has drawn the whole screen: the bar is painted last.
+        steps = [((), (3, 3, 0x0A)), (["Down"] * 5 + ["Enter"], (14, 3, 0x09)),
+                 (["Down", "Enter"], (3, 41, 0x0A)), (["Down"] * 4, (7, 41, 0x0A))]
+        for keys, (row, column, attribute) in steps:
+            for t in (windows, posix):
+                if keys:
+                    t.keys(*keys)
+            expected = posix.wait_for(
+                lambda: (lambda screen: screen[row - 1][column - 1].attribute == attribute and screen)(posix.screen()),
+                20.0, "the POSIX program's screen after %s" % (keys,))
+            glyphs = ["".join(cell.glyph for cell in line) for line in expected]
+            attributes = [[cell.attribute for cell in line] for line in expected]
+            windows.wait_for(lambda: not differences(windows.screen(), glyphs, attributes), 20.0,
+                             "the screen after %s" % (keys,))
+            self.assertEqual(windows.cursor(), posix.cursor())
+
+    def test_a_console_too_small_is_refused(self):
+        t = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY), width=70, height=20)
+        t.wait_for_text(2, "status 1", timeout=20.0)
+        self.assertIn("tintbay: terminal too small (needs 80x25, this one is 70x20)", t.text(1))
+        self.assertNotIn("d.exe", self.files(), "nothing copied")
+
+
+class KeysTest(WindowsSession):
+    def test_f1_with_any_modifier_starts_over(self):
+        t = self.start()
+        self.wait_for_main_screen(t)
+        for name in ["F1", "S-F1", "C-F1", "M-F1"]:
+            with self.subTest(name):
+                t.keys("Enter")
+                t.wait_for_text(13, "Select the part of plane:")
+                t.keys(name)
+                self.wait_for_main_screen(t)
+
+    def test_f10_with_any_modifier_quits(self):
+        for name in ["F10", "S-F10", "C-F10", "M-F10"]:
+            with self.subTest(name):
+                t = self.start()
+                self.wait_for_main_screen(t)
+                t.keys("Down", name)
+                self.assertEqual(t.wait_for_exit(timeout=20.0), 0)
+                self.assertEqual(t.text(1).rstrip(), FAREWELL)
+                self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]))
+
+    def test_p_and_h_typed_move_the_bar(self):
+        t = self.start()
+        self.wait_for_main_screen(t)
+        t.keys("P", "P", "H", "Enter")
+        t.wait_for_text(13, "Select the part of plane:")
+        self.assertIn("Wing/Fus. Top/Stab's", t.text(14), "Sailplane, the second aircraft")
+
+    def test_idle_uses_no_cpu(self):
+        t = self.start()
+        self.wait_for_main_screen(t)
+        pid = t.pid()
+
+        def ticks():
+            with open("/proc/%d/stat" % pid) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            return int(fields[11]) + int(fields[12])  # user and system time
+
+        before = ticks()
+        time.sleep(3)
+        self.assertEqual(ticks() - before, 0, "CPU ticks while the menu waits 3 s")
+
+
+class JobTest(WindowsSession):
+    def test_the_road_of_one_recolouring_through_cmd(self):
+        t = self.start()
+        self.wait_for_main_screen(t)
+        self.choose(t, 6, 2, 5)  # "LearJet [FS5.0a]", "Wings/Hor. stab's/Eng. mnts", "Red"
+        self.wait_for_main_screen(t)
+        changed = {name: self.read(name) for name in self.fresh}
+        expected = bytearray(self.fresh["SIM2.AIR"])
+        expected[0xAE] = 0x05
+        self.assertEqual(changed.pop("SIM2.AIR"), bytes(expected))
+        self.assertEqual(changed, {name: data for name, data in self.fresh.items() if name != "SIM2.AIR"})
+        self.assertEqual(self.read("ff"), b"e01ae\r\n05\r\nw\r\nq\r\n")
+        t.keys("F10")
+        self.assertEqual(t.wait_for_exit(timeout=20.0), 0)
+        self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]), "d.exe and ff gone")
+
+    def test_a_failed_job_shows_why_on_the_next_main_screen(self):
+        os.unlink(os.path.join(self.directory, "SIM2.AIR"))
+        t = self.start()
+        self.wait_for_main_screen(t)
+        self.choose(t, 6, 2, 5)
+        t.wait_for_text(14, "sim2.air not changed:", timeout=20.0)
+        self.assertIn("file not found", t.text(15))
+
+    def test_the_console_is_left_with_the_farewell_line(self):
+        t = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY))
+        self.wait_for_main_screen(t)
+        t.keys("F10")
+        t.wait_for_text(2, "status 0", timeout=20.0)
+        screen = t.screen()
+        self.assertEqual(t.text(1).rstrip(), FAREWELL)
+        self.assertTrue(all(cell.attribute == 0x0F for cell in screen[0][:len(FAREWELL)]), "white on black")
+        self.assertTrue(all(t.text(row).strip() == "" for row in range(3, 26)))
+
+    def test_ctrl_c_cleans_up_like_the_quit_sequence(self):
+        t = self.start()
+        self.wait_for_main_screen(t)
+        self.choose(t, 1, 1, 1)
+        self.wait_for_main_screen(t)
+        self.assertIn("ff", self.files())
+        t.keys("C-c")
+        self.assertEqual(t.wait_for_exit(timeout=20.0), 128 + 2)
+        self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]))
+
+    def test_a_second_tintbay_in_the_folder_refuses(self):
+        first = self.start()
+        self.wait_for_main_screen(first)
+        second = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY))
+        second.wait_for_text(2, "status 1", timeout=20.0)
+        self.assertIn("tintbay: another tintbay is running in this directory", second.text(1))
+        first.keys("Enter")
+        first.wait_for_text(13, "Select the part of plane:")
+
+
+if __name__ == "__main__":
+    unittest.main()
