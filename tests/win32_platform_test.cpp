@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backends/win32_console/console_keys.hpp"
+#include "platform/backends/win32_dos/console_control.hpp"
 #include "platform/backends/win32_dos/directory_lock.hpp"
 #include "platform/backends/win32_dos/win32_byte_files.hpp"
 #include "platform/backends/win32_dos/win32_command_interpreter.hpp"
@@ -75,6 +78,43 @@ TEST(ConsoleKeysTest, EachEventBecomesTheKeyAPcGives) {
       {"Caps Lock", Event(VK_CAPITAL, 0), std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::KeyOfEvent(c.event), c.key) << c.what;
+}
+
+// ---- the console's requests to end ----------------------------------------------
+
+int RequestedSignal() {
+  try {
+    platform::ThrowIfTerminationRequested();
+  } catch (const platform::TerminationRequest& request) {
+    return request.signal_number;
+  }
+  return 0;
+}
+
+TEST(ConsoleControlTest, CtrlCAndCtrlBreakWakeTheProgramAndReturnAtOnce) {
+  for (const DWORD event : {DWORD{CTRL_C_EVENT}, DWORD{CTRL_BREAK_EVENT}}) {
+    const platform::ConsoleControl control;
+    EXPECT_EQ(RequestedSignal(), 0);
+    EXPECT_TRUE(platform::OnConsoleControl(event));
+    EXPECT_EQ(::WaitForSingleObject(control.wake_event(), 0), WAIT_OBJECT_0);
+    EXPECT_EQ(RequestedSignal(), platform::kInterruptSignal);
+  }
+}
+
+TEST(ConsoleControlTest, AClosedWindowWaitsForTheCleanUpBeforeTheSystemEndsTheProgram) {
+  const platform::ConsoleControl control;
+  std::atomic<bool> returned{false};
+  std::thread handler([&] {
+    platform::OnConsoleControl(CTRL_CLOSE_EVENT);
+    returned = true;
+  });
+  EXPECT_EQ(::WaitForSingleObject(control.wake_event(), 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(RequestedSignal(), platform::kTerminateSignal);
+  ::Sleep(300);
+  EXPECT_FALSE(returned) << "the handler let the system end the program before the clean-up";
+  platform::ReportCleanedUp();
+  handler.join();
+  EXPECT_TRUE(returned);
 }
 
 // ---- the program's files -----------------------------------------------------

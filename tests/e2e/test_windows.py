@@ -17,6 +17,7 @@ from tmux_terminal import TmuxTerminal
 TINTBAY = os.environ["TINTBAY"]
 PATCHER = os.environ["TINTBAY_OVL"]
 DEMO_AIRCRAFT = os.environ["DEMO_AIRCRAFT"]
+WAITING_PATCHER = os.environ["WAITING_PATCHER"]
 WINE_RUN = os.environ["WINE_RUN"]
 # The POSIX program of the same sources, when it has been built too.
 POSIX_TINTBAY = os.environ.get("POSIX_TINTBAY", "")
@@ -172,6 +173,18 @@ class JobTest(WindowsSession):
         self.choose(t, 6, 2, 5)
         t.wait_for_text(14, "sim2.air not changed:", timeout=20.0)
         self.assertIn("file not found", t.text(15))
+
+    def test_keys_typed_while_the_interpreter_runs_reach_the_next_menu(self):
+        shutil.copy(WAITING_PATCHER, os.path.join(self.directory, "tintbay.ovl"))
+        t = self.start()
+        self.wait_for_main_screen(t)
+        self.choose(t, 1, 1, 1)
+        # The script is in place just before the job's command line starts.
+        t.wait_for(lambda: "ff" in self.files(), what="the patch script")
+        t.keys("F10", "Down", "Down", "Enter")
+        # F10 read as an ordinary key and passed over, then aircraft 3 chosen.
+        t.wait_for_text(14, "Wings/Wing Struts", timeout=20.0)
+        self.assertIsNone(t.exit_status())
 
     def test_the_console_is_left_with_the_farewell_line(self):
         t = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY))

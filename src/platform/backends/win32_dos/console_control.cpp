@@ -14,7 +14,9 @@ HANDLE g_cleaned_up = nullptr;
 // The system gives a close handler 5 seconds before it ends the program anyway.
 constexpr DWORD kCleanUpWaitMs = 4500;
 
-BOOL WINAPI OnControl(DWORD event) {
+}  // namespace
+
+BOOL WINAPI OnConsoleControl(DWORD event) {
   const bool ends_console =
       event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
   int none = 0;
@@ -24,8 +26,6 @@ BOOL WINAPI OnControl(DWORD event) {
   return TRUE;
 }
 
-}  // namespace
-
 ConsoleControl::ConsoleControl() {
   // The events live as long as the program: a handler may still read them after
   // it has been removed.
@@ -34,13 +34,13 @@ ConsoleControl::ConsoleControl() {
   g_request = 0;
   ::ResetEvent(g_wake);
   ::ResetEvent(g_cleaned_up);
-  ::SetConsoleCtrlHandler(OnControl, TRUE);
+  ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
 ConsoleControl::~ConsoleControl() {
   // A close handler that is waiting goes on now and lets the system end the program.
   ReportCleanedUp();
-  ::SetConsoleCtrlHandler(OnControl, FALSE);
+  ::SetConsoleCtrlHandler(OnConsoleControl, FALSE);
 }
 
 HANDLE ConsoleControl::wake_event() const { return g_wake; }

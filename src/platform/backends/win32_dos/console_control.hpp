@@ -30,6 +30,11 @@ class ConsoleControl {
   HANDLE wake_event() const;
 };
 
+/// The handler the system calls on its own thread: records the request, wakes
+/// the program, and for a close, logoff or shutdown waits (at most 4.5 s, within
+/// the system's 5) until the clean-up is reported done. Always TRUE: handled.
+BOOL WINAPI OnConsoleControl(DWORD event);
+
 /// Throws TerminationRequest when a request to end has arrived.
 void ThrowIfTerminationRequested();
 
