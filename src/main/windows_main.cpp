@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/program.hpp"
-#include "app/select_aircraft.hpp"
+#include "cli/command_line.hpp"
 #include "platform/backends/win32_console/win32_console.hpp"
 #include "platform/backends/win32_dos/console_control.hpp"
 #include "platform/backends/win32_dos/directory_lock.hpp"
+#include "platform/backends/win32_dos/win32_byte_files.hpp"
 #include "platform/backends/win32_dos/win32_command_interpreter.hpp"
 #include "platform/backends/win32_dos/win32_file_system.hpp"
 #include "platform/backends/win32_dos/win32_streams.hpp"
@@ -19,29 +21,12 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: tintbay\r\n"
-    "Recolours the aircraft of Flight Simulator 5.0 and 5.0a: choose an aircraft,\r\n"
-    "one of its parts and a colour, and tintbay changes that part's colour byte in\r\n"
-    "the aircraft file (sim1.air ... dc9simul.air).\r\n"
-    "\r\n"
-    "Run it in the simulator's folder, where the aircraft files are, with its\r\n"
-    "patcher tintbay.ovl beside them. It needs a console window of 80x25.\r\n"
-    "\r\n"
-    "Keys: Up and Down move the bar, Enter chooses, F1 starts over at the aircraft\r\n"
-    "menu, F10 quits (Shift, Ctrl or Alt with F1 and F10 do the same).\r\n"
-    "\r\n"
-    "Options: --help shows this text, --version the version.\r\n";
-
 /// Why a second program refuses to start in a folder where one already runs.
 constexpr std::string_view kAnotherInstance = "another tintbay is running in this directory";
 
-void Print(DWORD handle, std::string_view text) {
-  platform::HandleOutput(::GetStdHandle(handle)).Write(text);
-}
-
 int Fail(const std::string& what, const std::string& detail, int status) {
-  Print(STD_ERROR_HANDLE, "tintbay: " + what + (detail.empty() ? "" : " (" + detail + ")") + "\r\n");
+  platform::HandleOutput(::GetStdHandle(STD_ERROR_HANDLE))
+      .Write("tintbay: " + what + (detail.empty() ? "" : " (" + detail + ")") + "\r\n");
   return status;
 }
 
@@ -50,19 +35,31 @@ bool IsConsole(DWORD handle) {
   return ::GetConsoleMode(::GetStdHandle(handle), &mode) != 0;
 }
 
+// The options, which need no console: the files and the interpreter as the menus
+// use them, the standard output and error as plain handles.
+int RunOptions(const cli::Request& request) {
+  platform::Win32ByteFiles byte_files;
+  platform::Win32FileSystem files;
+  platform::Win32CommandInterpreter interpreter;
+  platform::HandleOutput output(::GetStdHandle(STD_OUTPUT_HANDLE));
+  platform::HandleOutput error_output(::GetStdHandle(STD_ERROR_HANDLE));
+  const cli::Services services{byte_files, files, interpreter, ""};
+  if (request.action != cli::Action::Set) return cli::RunRequest(request, services, output, error_output);
+
+  // --set writes "d.exe" and "ff" as the menus do: one tintbay to a folder.
+  const platform::DirectoryLock lock;
+  if (lock.busy()) return Fail(std::string(kAnotherInstance), "", 1);
+  // Ctrl+C only ends the job's wait, so that the temporary files are removed.
+  const platform::ConsoleControl control;
+  return cli::RunRequest(request, services, output, error_output);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string_view argument = argc == 2 ? argv[1] : "";
-  if (argument == "--help") {
-    Print(STD_OUTPUT_HANDLE, kUsage);
-    return 0;
-  }
-  if (argument == "--version") {
-    Print(STD_OUTPUT_HANDLE, std::string(app::kTitle) + "\r\n");
-    return 0;
-  }
-  if (argc > 1) return Fail("unknown argument", std::string(argv[1]) + "; try tintbay --help", 2);
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const cli::Request command_line = cli::ParseArguments(arguments);
+  if (command_line.action != cli::Action::Menus) return RunOptions(command_line);
   if (!IsConsole(STD_INPUT_HANDLE) || !IsConsole(STD_OUTPUT_HANDLE)) {
     return Fail("not a console", "standard input and output must be the console", 1);
   }
