@@ -14,6 +14,7 @@
 
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> words;
+  words.reserve(static_cast<std::size_t>(argc));
   for (int i = 0; i < argc; ++i) words.push_back(platform::Narrow(argv[i]));
   std::string_view program = "tintbay.ovl";
   if (!words.empty()) {
