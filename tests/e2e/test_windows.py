@@ -166,6 +166,17 @@ class JobTest(WindowsSession):
         self.assertEqual(t.wait_for_exit(timeout=20.0), 0)
         self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]), "d.exe and ff gone")
 
+    def test_set_recolours_one_part_through_cmd_without_a_console(self):
+        result = subprocess.run([WINE_RUN, TINTBAY, "--set", "learjet [fs5.0a]", "2", "red"], cwd=self.directory,
+                                capture_output=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b"sim2.air 0xAE:", result.stdout)
+        self.assertIn(b"-> Red (05)", result.stdout)
+        expected = bytearray(self.fresh["SIM2.AIR"])
+        expected[0xAE] = 0x05
+        self.assertEqual(self.read("SIM2.AIR"), bytes(expected))
+        self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]), "d.exe and ff gone")
+
     def test_a_failed_job_shows_why_on_the_next_main_screen(self):
         os.unlink(os.path.join(self.directory, "SIM2.AIR"))
         t = self.start()

@@ -51,8 +51,10 @@ std::wstring DirectoryLockName(std::wstring_view path) {
 DirectoryLock::DirectoryLock() {
   // Global, so that programs in other sessions (a remote one, another user's)
   // meet it too. A mutex another user created cannot be opened: that is busy too.
-  mutex_ = UniqueHandle(::CreateMutexW(nullptr, FALSE, DirectoryLockName(CurrentDirectoryPath()).c_str()));
+  const std::wstring name = DirectoryLockName(CurrentDirectoryPath());
+  HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
   const DWORD error = ::GetLastError();
+  mutex_ = UniqueHandle(mutex);
   if (!mutex_) {
     busy_ = error == ERROR_ACCESS_DENIED;
   } else if (error == ERROR_ALREADY_EXISTS) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/backends/win32_dos/win32_handle.hpp"
 
