@@ -235,7 +235,10 @@ TEST_F(Win32CommandInterpreterTest, RunsThePatcherOnTheFileWithTheScriptAsItsInp
 
 TEST_F(Win32CommandInterpreterTest, AFailedRunTellsWhy) {
   WriteFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n");
-  // No patcher in the folder: its name, not the interpreter's words for it.
+  // Nothing to copy, no patcher: their names, not the interpreter's words for them.
+  EXPECT_EQ(interpreter.Run("Copy tintbay.ovl d.exe >nul").reason, "tintbay.ovl not found here");
+  EXPECT_EQ(interpreter.Run("Copy \"C:\\no such\\tintbay.ovl\" d.exe >nul").reason,
+            "C:\\no such\\tintbay.ovl not found");
   EXPECT_EQ(interpreter.Run("d.exe sim2.air<ff >nul").reason, "d.exe not found");
   // The last line the patcher wrote to its standard error.
   std::filesystem::copy_file(PatcherPath(), "d.exe");

@@ -3,6 +3,7 @@
 // files (under DOSBox, the host folder that holds them).
 #include <windows.h>
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +22,6 @@
 
 namespace {
 
-/// Why a second program refuses to start in a folder where one already runs.
-constexpr std::string_view kAnotherInstance = "another tintbay is running in this directory";
-
 int Fail(const std::string& what, const std::string& detail, int status) {
   platform::HandleOutput(::GetStdHandle(STD_ERROR_HANDLE))
       .Write("tintbay: " + what + (detail.empty() ? "" : " (" + detail + ")") + "\r\n");
@@ -36,7 +34,8 @@ bool IsConsole(DWORD handle) {
 }
 
 // The options, which need no console: the files and the interpreter as the menus
-// use them, the standard output and error as plain handles.
+// use them, the standard output and error as plain handles. There is no installed
+// patcher on Windows: tintbay.ovl lies in the folder beside the program.
 int RunOptions(const cli::Request& request) {
   platform::Win32ByteFiles byte_files;
   platform::Win32FileSystem files;
@@ -46,9 +45,11 @@ int RunOptions(const cli::Request& request) {
   const cli::Services services{byte_files, files, interpreter, ""};
   if (request.action != cli::Action::Set) return cli::RunRequest(request, services, output, error_output);
 
-  // --set writes "d.exe" and "ff" as the menus do: one tintbay to a folder.
+  // --set writes "d.exe" and "ff" as the menus do, so it takes the folder's lock
+  // that keeps one tintbay to a folder before anything else.
   const platform::DirectoryLock lock;
-  if (lock.busy()) return Fail(std::string(kAnotherInstance), "", 1);
+  if (lock.busy()) return Fail(std::string(app::kAnotherInstance), "", 1);
+
   // Ctrl+C only ends the job's wait, so that the temporary files are removed.
   const platform::ConsoleControl control;
   return cli::RunRequest(request, services, output, error_output);
@@ -59,43 +60,52 @@ int RunOptions(const cli::Request& request) {
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const cli::Request command_line = cli::ParseArguments(arguments);
-  if (command_line.action != cli::Action::Menus) return RunOptions(command_line);
+  if (command_line.action != cli::Action::Menus) {
+    try {
+      return RunOptions(command_line);
+    } catch (const std::exception& error) {  // no memory, no handle
+      return Fail(platform::FailureOf(error).what(), "", 1);
+    }
+  }
   if (!IsConsole(STD_INPUT_HANDLE) || !IsConsole(STD_OUTPUT_HANDLE)) {
     return Fail("not a console", "standard input and output must be the console", 1);
   }
 
-  // Held to the end: a second tintbay in this folder refuses before it takes the
-  // console or copies anything.
-  const platform::DirectoryLock lock;
-  if (lock.busy()) return Fail(std::string(kAnotherInstance), "", 1);
-
-  // Its end tells a close of the window that the clean-up is done.
-  const platform::ConsoleControl control;
-  platform::Win32FileSystem files;
-  platform::Win32CommandInterpreter interpreter;
   std::optional<platform::PlatformFailure> failure;
   int status = 0;
   try {
-    platform::Win32Console console(::GetStdHandle(STD_INPUT_HANDLE), ::GetStdHandle(STD_OUTPUT_HANDLE),
-                                   control);
-    app::Machine machine(console, console, interpreter, files);
+    // Held to the end: a second tintbay in this folder refuses before it takes the
+    // console or copies anything.
+    const platform::DirectoryLock lock;
+    if (lock.busy()) return Fail(std::string(app::kAnotherInstance), "", 1);
+
+    // Its end tells a close of the window that the clean-up is done, so it ends last.
+    const platform::ConsoleControl control;
+    platform::Win32FileSystem files;
+    platform::Win32CommandInterpreter interpreter;
     try {
-      status = app::RunProgram(machine);
-    } catch (const platform::PlatformFailure& error) {
-      failure = error;
-    } catch (const platform::TerminationRequest& request) {
-      // Ctrl+C or the window closed: clean up as the quit sequence does.
-      app::LeaveScreenForReport(machine);
-      app::RemoveTemporaryFiles(files);
-      status = 128 + request.signal_number;
+      platform::Win32Console console(::GetStdHandle(STD_INPUT_HANDLE), ::GetStdHandle(STD_OUTPUT_HANDLE),
+                                     control);
+      app::Machine machine(console, console, interpreter, files);
+      try {
+        status = app::RunProgram(machine);
+      } catch (const platform::TerminationRequest& request) {
+        // Ctrl+C or the window closed: clean up as the quit sequence does.
+        app::LeaveScreenForReport(machine);
+        app::RemoveTemporaryFiles(files);
+        status = 128 + request.signal_number;
+      }
+    } catch (const platform::ConsoleError& error) {
+      return Fail(error.what(), "", 1);
     }
-  } catch (const platform::ConsoleError& error) {
-    return Fail(error.what(), "", 1);
+  } catch (const std::exception& error) {
+    // RunProgram has left the screen and the files as they are to be left; a
+    // failure before it (no memory) ends before anything was taken over or copied.
+    failure = platform::FailureOf(error);
+  } catch (...) {
+    failure = platform::PlatformFailure(platform::Failure::IllegalFunctionCall, "", "unknown failure");
   }
   // The console is restored by now, so the report stands on a sane screen.
-  if (failure) {
-    return Fail(std::string(platform::FailureWords(failure->failure())),
-                failure->subject() + (failure->detail().empty() ? "" : ": " + failure->detail()), 1);
-  }
+  if (failure) return Fail(failure->what(), "", 1);
   return status;
 }

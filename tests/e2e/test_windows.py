@@ -185,6 +185,15 @@ class JobTest(WindowsSession):
         t.wait_for_text(14, "sim2.air not changed:", timeout=20.0)
         self.assertIn("file not found", t.text(15))
 
+    def test_a_failed_start_up_copy_is_named_in_the_notice(self):
+        os.unlink(os.path.join(self.directory, "tintbay.ovl"))
+        t = self.start()
+        self.wait_for_main_screen(t)
+        self.choose(t, 6, 2, 5)
+        t.wait_for_text(14, "sim2.air not changed:", timeout=20.0)
+        self.assertIn("tintbay.ovl not found here", t.text(15))
+        self.assertEqual(self.read("SIM2.AIR"), self.fresh["SIM2.AIR"])
+
     def test_keys_typed_while_the_interpreter_runs_reach_the_next_menu(self):
         shutil.copy(WAITING_PATCHER, os.path.join(self.directory, "tintbay.ovl"))
         t = self.start()

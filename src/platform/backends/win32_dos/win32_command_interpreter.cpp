@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "platform/backends/win32_dos/console_control.hpp"
 #include "platform/backends/win32_dos/win32_handle.hpp"
 #include "platform/backends/win32_dos/win32_text.hpp"
@@ -45,12 +49,49 @@ std::string LastLine(std::string_view text) {
   return std::string(text);
 }
 
-// The program a command line starts, as the interpreter reads its first word.
-std::string_view FirstWord(std::string_view line) {
-  const auto start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  line.remove_prefix(start);
-  return line.substr(0, line.find_first_of(" \t<>|"));
+// The words of a command line before its first redirection, as the interpreter
+// reads them: blank-separated, double quotes keeping blanks in a word.
+std::vector<std::string> WordsOf(std::string_view line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false;
+  bool in_word = false;
+  for (const char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if (!quoted && (c == '<' || c == '>' || c == '|')) {
+      break;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (in_word) words.push_back(std::exchange(word, {}));
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(word);
+  return words;
+}
+
+bool Present(const std::string& name) {
+  return !name.empty() && ::GetFileAttributesW(Widen(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The interpreter's own words for a file it cannot find differ from one version
+// to the next and hardly fit a notice; a missing program or copy source is said
+// plainly, as the program's other interpreter says it.
+std::optional<std::string> MissingFile(std::string_view command_line) {
+  const std::vector<std::string> words = WordsOf(command_line);
+  if (words.empty()) return std::nullopt;
+  if (words.size() >= 2 &&
+      ::CompareStringOrdinal(Widen(words[0]).c_str(), -1, L"copy", -1, TRUE) == CSTR_EQUAL) {
+    if (Present(words[1])) return std::nullopt;
+    const bool here = words[1].find_first_of("\\/:") == std::string::npos;
+    return words[1] + (here ? " not found here" : " not found");
+  }
+  if (words[0].find('.') != std::string::npos && !Present(words[0])) return words[0] + " not found";
+  return std::nullopt;
 }
 
 // A handle of the null device that the interpreter inherits.
@@ -122,15 +163,13 @@ CommandOutcome Win32CommandInterpreter::Run(std::string_view command_line) {
   ThrowIfTerminationRequested();
 
   if (status == 0) return {};
-  // The interpreter's own words for a program it cannot find differ from one
-  // version to the next; a program file that is not there says it plainly.
-  const std::string program(FirstWord(command_line));
-  if (program.find('.') != std::string::npos &&
-      ::GetFileAttributesW(Widen(program).c_str()) == INVALID_FILE_ATTRIBUTES) {
-    return Failed(program + " not found");
-  }
+  if (auto missing = MissingFile(command_line)) return Failed(std::move(*missing));
   std::string reason = LastLine(errors);
-  if (reason.empty()) reason = program + ": ended with status " + std::to_string(status);
+  if (reason.empty()) {
+    const std::vector<std::string> words = WordsOf(command_line);
+    reason =
+        (words.empty() ? Narrow(interpreter) : words[0]) + ": ended with status " + std::to_string(status);
+  }
   return Failed(std::move(reason));
 }
 
