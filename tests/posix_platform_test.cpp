@@ -23,6 +23,7 @@
 #include "app/program.hpp"
 #include "platform/backends/posix_dos/directory_lock.hpp"
 #include "platform/backends/posix_dos/dos_names.hpp"
+#include "platform/backends/posix_dos/file_copy.hpp"
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
 #include "platform/backends/posix_dos/posix_fd.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
@@ -423,6 +424,82 @@ TEST(PosixCommandInterpreterTest, CopiesAnInstalledPatcherWhosePathHasBlanks) {
   EXPECT_TRUE(interpreter.Run(app::InstallCommand(files, installed)).succeeded);
   EXPECT_EQ(ReadFile("d.exe"), kFakePatcher);
   EXPECT_EQ(::access("d.exe", X_OK), 0);
+}
+
+// Stand-ins for the kernel's ways of copying. The one that copies a part moves
+// both offsets on as copy_file_range does.
+int CloneNotOffered(int, int) { return EOPNOTSUPP; }
+int CloneByWritingAMark(int, int destination) { return WriteAll(destination, "cloned") ? 0 : errno; }
+ssize_t RangeNotOffered(int, int, std::size_t) {
+  errno = EXDEV;
+  return -1;
+}
+ssize_t RangeAtEndAtOnce(int, int, std::size_t) { return 0; }
+// 1000 bytes a call, then EINVAL from the fourth call on.
+int g_range_calls = 0;
+ssize_t RangeForThreeCalls(int source, int destination, std::size_t count) {
+  if (++g_range_calls > 3) {
+    errno = EINVAL;
+    return -1;
+  }
+  char buffer[1000];
+  const ssize_t got = ::read(source, buffer, std::min(count, sizeof buffer));
+  return got > 0 && WriteAll(destination, std::string_view(buffer, static_cast<std::size_t>(got))) ? got : -1;
+}
+
+// Each way takes over where the one before stopped, so the copy is whole whichever
+// of them the file system offers; a clone that works is the whole copy.
+TEST(FileCopyTest, EachWayTakesOverWhereTheOneBeforeStopped) {
+  std::string content;
+  for (int i = 0; content.size() < 300 * 1024; ++i) content += std::to_string(i) + ",";
+  struct Case {
+    const char* name;
+    KernelCopy kernel;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"the system's own ways", kKernelCopy, content},
+      {"no clone, no copy in the kernel: the loop", {CloneNotOffered, RangeNotOffered}, content},
+      {"the kernel's copy stops after 3000 bytes", {CloneNotOffered, RangeForThreeCalls}, content},
+      {"the kernel's copy finds an end before the size", {CloneNotOffered, RangeAtEndAtOnce}, content},
+      {"a clone", {CloneByWritingAMark, RangeNotOffered}, "cloned"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir dir;
+    WriteFile("source", content);
+    g_range_calls = 0;
+    UniqueFd source(::open("source", O_RDONLY | O_CLOEXEC));
+    UniqueFd destination(::open("copy", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    const CopyResult result =
+        CopyContents(source.get(), destination.get(), static_cast<off_t>(content.size()), c.kernel);
+    EXPECT_EQ(result.error, 0) << std::strerror(result.error);
+    destination.Close();
+    EXPECT_EQ(ReadFile("copy"), c.expected);
+  }
+}
+
+// The loop's own errors tell whether the reading or the writing failed, also when
+// the kernel's copy stopped at them first.
+TEST(FileCopyTest, AFailedCopyTellsItsSide) {
+  for (const KernelCopy& kernel : {kKernelCopy, KernelCopy{CloneNotOffered, RangeNotOffered}}) {
+    ScopedTempDir dir;
+    WriteFile("source", std::string(4096, 's'));
+    {
+      UniqueFd unreadable(::open("source", O_WRONLY | O_CLOEXEC));
+      UniqueFd destination(::open("copy", O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+      const CopyResult result = CopyContents(unreadable.get(), destination.get(), 4096, kernel);
+      EXPECT_EQ(result.error, EBADF);
+      EXPECT_TRUE(result.in_reading);
+    }
+    {
+      UniqueFd source(::open("source", O_RDONLY | O_CLOEXEC));
+      UniqueFd unwritable(::open("copy", O_RDONLY | O_CLOEXEC));
+      const CopyResult result = CopyContents(source.get(), unwritable.get(), 4096, kernel);
+      EXPECT_EQ(result.error, EBADF);
+      EXPECT_FALSE(result.in_reading);
+    }
+  }
 }
 
 TEST(PosixCommandInterpreterTest, TellsHowAFailedRunEnded) {

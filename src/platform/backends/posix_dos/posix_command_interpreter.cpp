@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/backends/posix_dos/dos_names.hpp"
+#include "platform/backends/posix_dos/file_copy.hpp"
 #include "platform/backends/posix_dos/file_replacement.hpp"
 #include "platform/backends/posix_dos/posix_fd.hpp"
 #include "platform/backends/posix_dos/signals.hpp"
@@ -180,21 +181,11 @@ CommandOutcome Copy(const ParsedCommandLine& parsed) {
     return report("File creation error\r\n",
                   CopyReason(copy.error(), destination, destination + " cannot be created"));
   }
-  int error = 0;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      error = errno;
-      return report(not_found, CopyReason(error, destination, shown + " cannot be read"));
-    }
-    if (got == 0) break;
-    if (!WriteAll(copy.fd(), std::string_view(buffer, static_cast<std::size_t>(got)))) {
-      error = errno;
-      break;
-    }
+  const CopyResult copied = CopyContents(source.get(), copy.fd(), status.st_size);
+  if (copied.in_reading) {
+    return report(not_found, CopyReason(copied.error, destination, shown + " cannot be read"));
   }
+  int error = copied.error;
   if (error == 0 && ::fchmod(copy.fd(), status.st_mode & 0777) != 0) error = errno;
   if (const int closed = copy.Close(); error == 0) error = closed;
   if (error != 0) {

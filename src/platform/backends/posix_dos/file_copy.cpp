@@ -1,0 +1,64 @@
+#include "platform/backends/posix_dos/file_copy.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#if defined(__linux__)
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+
+#include "platform/backends/posix_dos/posix_fd.hpp"
+
+namespace platform {
+
+namespace {
+
+#if defined(__linux__)
+int Clone(int source, int destination) { return ::ioctl(destination, FICLONE, source) == 0 ? 0 : errno; }
+
+ssize_t CopyRange(int source, int destination, std::size_t count) {
+  return ::copy_file_range(source, nullptr, destination, nullptr, count, 0);
+}
+#else
+int Clone(int, int) { return ENOSYS; }
+
+ssize_t CopyRange(int, int, std::size_t) {
+  errno = ENOSYS;
+  return -1;
+}
+#endif
+
+CopyResult CopyThroughBuffer(int source, int destination) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(source, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {errno, true};
+    if (got == 0) return {};
+    if (!WriteAll(destination, std::string_view(buffer, static_cast<std::size_t>(got))))
+      return {errno, false};
+  }
+}
+
+}  // namespace
+
+const KernelCopy kKernelCopy{Clone, CopyRange};
+
+CopyResult CopyContents(int source, int destination, off_t size, const KernelCopy& kernel) {
+  // A clone that fails leaves the destination as it was: empty.
+  if (size > 0 && kernel.clone(source, destination) == 0) return {};
+  off_t copied = 0;
+  while (copied < size) {
+    const ssize_t done = kernel.copy_range(source, destination, static_cast<std::size_t>(size - copied));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) break;
+    copied += done;
+  }
+  // The loop goes on from both offsets: it copies what is left, finds the real end
+  // and meets again any error that stopped the kernel's copy, telling its side.
+  return CopyThroughBuffer(source, destination);
+}
+
+}  // namespace platform
