@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 
 namespace platform {
@@ -51,9 +52,31 @@ FileReplacement::~FileReplacement() {
   }
 }
 
+namespace {
+
+// Puts `temporary` in the place of `name` in one step, so that `name` always
+// names the old file or the new one. Where `name` is taken, the two change places
+// and the old one is removed under the temporary name: a rename over it would do
+// the same, but ext4 then writes the new file out at once, which costs a job more
+// than the rest of its script together. A directory in the way goes back and stays.
+int PutInPlace(const std::string& temporary, const std::string& name) {
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_EXCHANGE) == 0) {
+    if (::unlink(temporary.c_str()) == 0) return 0;
+    const int error = errno;
+    ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_EXCHANGE);
+    return error;
+  }
+  // Nothing of that name, or no exchange on this file system: a plain rename.
+#endif
+  return ::rename(temporary.c_str(), name.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
 int FileReplacement::Replace() {
   file_.Close();
-  if (::rename(temporary_.c_str(), name_.c_str()) != 0) return errno;
+  if (const int error = PutInPlace(temporary_, name_); error != 0) return error;
   replaced_ = true;
   return 0;
 }

@@ -44,8 +44,9 @@ class FileReplacement {
   int fd() const { return file_.get(); }
   /// Closes the temporary; its errno, 0 when it succeeded.
   int Close() { return file_.Close(); }
-  /// Closes the temporary if open and renames it over the name: the errno of the
-  /// rename, 0 when the new content is in place.
+  /// Closes the temporary if open and puts it in the name's place in one step (an
+  /// exchange and the old one removed, or a rename): 0 when the new content is in
+  /// place, else the errno, the name then as it was.
   int Replace();
 
  private:
