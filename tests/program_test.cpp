@@ -147,6 +147,21 @@ TEST(ProgramTest, TheStartUpCopyTakesTheDirectorysPatcherElseTheInstalledOne) {
   EXPECT_EQ(app::InstallCommand(empty, std::string(106, 'a')).size(), platform::kMaxCommandLineLength);
 }
 
+// Nothing is drawn before the copy, so nothing is shown: the terminal keeps what
+// it showed until the main screen comes.
+TEST(ProgramTest, TheStartUpCopyShowsNothing) {
+  ProgramHarness h;
+  int shown_during_copy = -1;
+  h.interpreter.on_run = [&](std::string_view) {
+    shown_during_copy = h.display.shows;
+    return platform::CommandOutcome{};
+  };
+  h.keyboard.Type(keys::kF10);
+  EXPECT_EQ(app::RunProgram(h.machine), 0);
+  EXPECT_EQ(shown_during_copy, 0);
+  EXPECT_TRUE(ShowsFarewellOnly(h));
+}
+
 TEST(ProgramTest, F10InAnyMenuQuitsAndDeletesTheTemporaryFiles) {
   for (int menus_passed = 0; menus_passed <= 2; ++menus_passed) {
     SCOPED_TRACE(menus_passed);
@@ -272,7 +287,7 @@ TEST(ProgramTest, F10WhileThePatcherRunsIsAnOrdinaryKeyAndASecondOneQuits) {
   h.keyboard.Type(keys::kF10);
   EXPECT_EQ(app::RunProgram(h.machine), 0);
   EXPECT_TRUE(ShowsFarewellOnly(h));
-  EXPECT_EQ(h.display.shows, 3) << "before the install, before the patcher run, and at the end";
+  EXPECT_EQ(h.display.shows, 2) << "before the patcher run, and at the end";
 }
 
 TEST(ProgramTest, F10WhileTheScriptIsWrittenQuitsAfterTheJob) {

@@ -90,8 +90,10 @@ int QuitProgram(Machine& machine) {
 
 int RunProgram(Machine& machine) {
   try {
+    // Nothing is drawn before the copy, so nothing is shown: the terminal keeps what
+    // it showed until the main screen comes.
     const platform::CommandOutcome install =
-        InstallPatcher(machine.console, machine.files, machine.installed_patcher);
+        machine.console.RunUnshown(InstallCommand(machine.files, machine.installed_patcher));
     machine.keys.Arm(platform::HotKey::F10);
     std::optional<patch::FailedJob> last_failure;
     try {

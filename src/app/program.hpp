@@ -67,7 +67,8 @@ std::string InstallCommand(platform::FileSystem& files, std::string_view install
 
 /// Makes "d.exe" through `interpreter` with the command line of InstallCommand and
 /// tells how the copy went. A failed copy does not stop the program; it only gives
-/// the reason of the jobs that fail then (NameTheCopysFailure).
+/// the reason of the jobs that fail then (NameTheCopysFailure). The menus run the
+/// same command line on the console without showing it (RunProgram).
 platform::CommandOutcome InstallPatcher(platform::CommandInterpreter& interpreter,
                                         platform::FileSystem& files, std::string_view installed_patcher);
 

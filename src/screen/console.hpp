@@ -31,6 +31,10 @@ class Console final : public platform::CommandInterpreter {
   /// Shows the screen, then runs `command_line` and waits for it with interception off.
   platform::CommandOutcome Run(std::string_view command_line) override;
 
+  /// Runs `command_line` as Run does but leaves the display as it stands: the
+  /// start-up copy, made before anything is drawn.
+  platform::CommandOutcome RunUnshown(std::string_view command_line);
+
  private:
   ScreenBuffer& screen_;
   platform::Display& display_;
