@@ -106,13 +106,19 @@ void BM_JobScriptAndPatcher(benchmark::State& state) {
 }
 BENCHMARK(BM_JobScriptAndPatcher)->Unit(benchmark::kMicrosecond);
 
-// The start-up copy of the patcher to d.exe.
+// The start-up copy of the patcher to d.exe, as at every start: the quit before
+// deleted the last one.
 void BM_CopyPatcher(benchmark::State& state) {
   JobDirectory directory;
   platform::PosixFileSystem files;
   platform::PosixCommandInterpreter interpreter;
   const std::string copy = app::InstallCommand(files, {});
-  for (auto _ : state) interpreter.Run(copy);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ::unlink("d.exe");
+    state.ResumeTiming();
+    if (!interpreter.Run(copy).succeeded) state.SkipWithError("the copy failed");
+  }
 }
 BENCHMARK(BM_CopyPatcher)->Unit(benchmark::kMicrosecond);
 
