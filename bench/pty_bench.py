@@ -305,8 +305,8 @@ def machine():
     model = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo") if line.startswith("model name")),
                  platform.machine())
     system = platform.freedesktop_os_release().get("PRETTY_NAME", "") if hasattr(platform, "freedesktop_os_release") else ""
-    file_system = subprocess.run(["stat", "-f", "-c", "%T", tempfile.gettempdir()], capture_output=True,
-                                 text=True).stdout.strip()
+    file_system = subprocess.run(["findmnt", "-n", "-o", "FSTYPE", "--target", tempfile.gettempdir()],
+                                 capture_output=True, text=True).stdout.strip()
     return "%s, %d cores, %s, Linux %s, %s on %s" % (model, os.cpu_count(), system, platform.release(),
                                                    tempfile.gettempdir(), file_system)
 
