@@ -48,6 +48,9 @@ struct LoadedFile {
   std::vector<std::uint8_t> bytes;
 };
 
+/// What Load gives for a file it could not load, for `error`.
+inline LoadedFile NotLoaded(FileError error) { return LoadedFile{.error = error, .path = {}, .bytes = {}}; }
+
 class ByteFiles {
  public:
   virtual ~ByteFiles() = default;

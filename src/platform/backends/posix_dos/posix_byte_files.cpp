@@ -27,26 +27,17 @@ FileError FileErrorOf(int error, FileError otherwise) {
   }
 }
 
-namespace {
-
-LoadedFile Refused(FileError error) {
-  LoadedFile file;
-  file.error = error;
-  return file;
-}
-
-}  // namespace
-
 LoadedFile PosixByteFiles::Load(std::string_view name) {
   const auto found = FindDosName(name);
-  if (!found) return Refused(FileError::NotFound);
+  if (!found) return NotLoaded(FileError::NotFound);
   // Without O_NONBLOCK a FIFO of that name would hang the open for ever.
   UniqueFd fd(::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   struct stat status {};
   if (fd.get() < 0 || fstat(fd.get(), &status) != 0)
-    return Refused(FileErrorOf(errno, FileError::CannotRead));
-  if (!S_ISREG(status.st_mode)) return Refused(FileError::NotAFile);
-  if (const auto refused = RefusedSize(static_cast<std::uint64_t>(status.st_size))) return Refused(*refused);
+    return NotLoaded(FileErrorOf(errno, FileError::CannotRead));
+  if (!S_ISREG(status.st_mode)) return NotLoaded(FileError::NotAFile);
+  if (const auto refused = RefusedSize(static_cast<std::uint64_t>(status.st_size)))
+    return NotLoaded(*refused);
 
   LoadedFile file;
   file.path = *found;
@@ -56,7 +47,7 @@ LoadedFile PosixByteFiles::Load(std::string_view name) {
     const ssize_t n = ::read(fd.get(), file.bytes.data() + got, file.bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0)
-      return Refused(n == 0 ? FileError::ChangedWhileRead : FileErrorOf(errno, FileError::CannotRead));
+      return NotLoaded(n == 0 ? FileError::ChangedWhileRead : FileErrorOf(errno, FileError::CannotRead));
     got += static_cast<std::size_t>(n);
   }
   return file;

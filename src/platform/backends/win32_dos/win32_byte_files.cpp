@@ -29,12 +29,6 @@ FileError FileErrorOf(unsigned long error, FileError otherwise) {
 
 namespace {
 
-LoadedFile Refused(FileError error) {
-  LoadedFile file;
-  file.error = error;
-  return file;
-}
-
 std::optional<FileError> WriteFailure(DWORD error) { return FileErrorOf(error, FileError::CannotWrite); }
 
 // The path of the file open as `file`, through every link; empty when unknown.
@@ -112,16 +106,16 @@ LoadedFile Win32ByteFiles::Load(std::string_view name) {
   const std::wstring wide = Widen(name);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
-    return Refused(FileErrorOf(::GetLastError(), FileError::CannotRead));
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Refused(FileError::NotAFile);
+    return NotLoaded(FileErrorOf(::GetLastError(), FileError::CannotRead));
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return NotLoaded(FileError::NotAFile);
   UniqueHandle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return Refused(FileErrorOf(::GetLastError(), FileError::CannotRead));
+  if (!file) return NotLoaded(FileErrorOf(::GetLastError(), FileError::CannotRead));
   // Devices ("con", "nul", "com1") have names in every directory; they are no files.
-  if (::GetFileType(file.get()) != FILE_TYPE_DISK) return Refused(FileError::NotAFile);
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) return NotLoaded(FileError::NotAFile);
   const auto size = SizeOf(file.get());
-  if (!size) return Refused(FileErrorOf(::GetLastError(), FileError::CannotRead));
-  if (const auto refused = RefusedSize(*size)) return Refused(*refused);
+  if (!size) return NotLoaded(FileErrorOf(::GetLastError(), FileError::CannotRead));
+  if (const auto refused = RefusedSize(*size)) return NotLoaded(*refused);
 
   LoadedFile loaded;
   loaded.path = FinalPathOf(file.get());
@@ -132,9 +126,9 @@ LoadedFile Win32ByteFiles::Load(std::string_view name) {
     DWORD n = 0;
     const DWORD want = static_cast<DWORD>(std::min<std::size_t>(loaded.bytes.size() - got, 1u << 20));
     if (::ReadFile(file.get(), loaded.bytes.data() + got, want, &n, nullptr) == 0) {
-      return Refused(FileErrorOf(::GetLastError(), FileError::CannotRead));
+      return NotLoaded(FileErrorOf(::GetLastError(), FileError::CannotRead));
     }
-    if (n == 0) return Refused(FileError::ChangedWhileRead);
+    if (n == 0) return NotLoaded(FileError::ChangedWhileRead);
     got += n;
   }
   return loaded;
