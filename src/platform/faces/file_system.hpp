@@ -7,6 +7,10 @@ namespace platform {
 
 enum class RemoveResult { Removed, NotPresent, Refused };
 
+/// What a file made anew is called until it takes its name's place, after its own
+/// name: "ff" is written as "ff.tintbay-new" and then put in place of "ff".
+inline constexpr std::string_view kTemporarySuffix = ".tintbay-new";
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

@@ -11,7 +11,9 @@
 
 namespace platform {
 
-std::string TemporaryNameOf(std::string_view name) { return std::string(name) + ".tintbay-new"; }
+std::string TemporaryNameOf(std::string_view name) {
+  return std::string(name) + std::string(kTemporarySuffix);
+}
 
 int DosReplaceable(const std::string& name) {
   struct stat status {};

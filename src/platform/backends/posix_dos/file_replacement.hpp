@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/backends/posix_dos/posix_fd.hpp"
+#include "platform/faces/file_system.hpp"
 
 namespace platform {
 

@@ -9,9 +9,10 @@
 
 namespace platform {
 
-/// The temporary name beside `name` under which a file is made anew: "ff" is
-/// written as "ff.tintbay-new" and then moved over "ff".
-inline std::wstring TemporaryNameOf(const std::wstring& name) { return name + L".tintbay-new"; }
+/// The temporary name beside `name` under which a file is made anew (kTemporarySuffix).
+inline std::wstring TemporaryNameOf(const std::wstring& name) {
+  return name + std::wstring(kTemporarySuffix.begin(), kTemporarySuffix.end());
+}
 
 class Win32FileSystem final : public FileSystem {
  public:
