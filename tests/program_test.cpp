@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/faces/failure.hpp"
+#include "platform/faces/termination.hpp"
 #include "program_harness.hpp"
 #include "screen_test_support.hpp"
 
@@ -364,6 +365,23 @@ TEST(ProgramTest, FailuresToWriteTheScriptEndTheProgramWithTheirWords) {
     EXPECT_EQ(ShownRow(h, 3), "");
     EXPECT_TRUE(h.files.files.empty()) << "the temporary files are deleted as at quit";
   }
+}
+
+// A signal or a closed window while the patcher runs: the job's wait ends with a
+// request to end, and the program cleans up as the quit sequence does.
+TEST(ProgramTest, ARequestToEndClearsTheScreenDeletesTheFilesAndGivesItsStatus) {
+  ProgramHarness h;
+  h.files.files["d.exe"] = "patcher";
+  h.interpreter.on_run = [&](std::string_view line) {
+    if (line.starts_with("d.exe")) throw platform::TerminationRequest{15};
+    return platform::CommandOutcome{};
+  };
+  h.Choose(1);
+  h.Choose(1);
+  h.Choose(1);
+  EXPECT_EQ(app::RunProgram(h.machine), 128 + 15);
+  EXPECT_TRUE(h.files.files.empty()) << "d.exe and ff deleted";
+  for (int row : {1, 3, 25}) EXPECT_EQ(ShownRow(h, row), "") << "the screen is left cleared, row " << row;
 }
 
 TEST(ProgramTest, AnyOtherFailureEndsThroughTheFailureWords) {

@@ -10,6 +10,7 @@
 #include "patch/patch_request.hpp"
 #include "patch/run_patch_job.hpp"
 #include "platform/faces/failure.hpp"
+#include "platform/faces/termination.hpp"
 
 namespace app {
 
@@ -108,6 +109,12 @@ int RunProgram(Machine& machine) {
     } catch (const QuitSignal&) {
     }
     return QuitProgram(machine);
+  } catch (const platform::TerminationRequest& request) {
+    // Asked to end from outside (a signal, a closed window): clean up as the quit
+    // sequence does, without its farewell.
+    LeaveScreenForReport(machine);
+    RemoveTemporaryFiles(machine.files);
+    return 128 + request.signal_number;
   } catch (const std::exception& error) {
     // The report comes after the terminal is restored. A failure of the quit
     // sequence leaves the files as that sequence left them.

@@ -91,7 +91,9 @@ void RemoveTemporaryFiles(platform::FileSystem& files);
 /// exit status. A failing platform operation, or any other failure, ends it with
 /// PlatformFailure, after the screen has been shown as it is to be left (cleared,
 /// or with the farewell line) and, unless the quit sequence was under way, after
-/// the temporary files have been deleted.
+/// the temporary files have been deleted. A request from outside to end
+/// (TerminationRequest) clears the screen, deletes the temporary files and returns
+/// 128 + its signal number.
 int RunProgram(Machine& machine);
 
 }  // namespace app

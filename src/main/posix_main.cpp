@@ -86,14 +86,7 @@ int main(int argc, char** argv) {
       assumption = terminal.assumption();
       app::Machine machine(terminal, terminal, interpreter, files);
       machine.installed_patcher = entry::InstalledPatcher();
-      try {
-        status = app::RunProgram(machine);
-      } catch (const platform::TerminationRequest& request) {
-        // Asked to end by a signal: clean up as the quit sequence does.
-        app::LeaveScreenForReport(machine);
-        app::RemoveTemporaryFiles(files);
-        status = 128 + request.signal_number;
-      }
+      status = app::RunProgram(machine);
     } catch (const platform::TerminalError& error) {
       return Fail(error.what(), "", 1);
     }

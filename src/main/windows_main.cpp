@@ -87,14 +87,7 @@ int main(int argc, char** argv) {
       platform::Win32Console console(::GetStdHandle(STD_INPUT_HANDLE), ::GetStdHandle(STD_OUTPUT_HANDLE),
                                      control);
       app::Machine machine(console, console, interpreter, files);
-      try {
-        status = app::RunProgram(machine);
-      } catch (const platform::TerminationRequest& request) {
-        // Ctrl+C or the window closed: clean up as the quit sequence does.
-        app::LeaveScreenForReport(machine);
-        app::RemoveTemporaryFiles(files);
-        status = 128 + request.signal_number;
-      }
+      status = app::RunProgram(machine);
     } catch (const platform::ConsoleError& error) {
       return Fail(error.what(), "", 1);
     }
