@@ -215,7 +215,7 @@ TEST(SetTest, OneLineWithTheOldAndTheNewValue) {
             (Directory::Result{0, "sim2.air 0xAE: Dark Aqua (0e) -> Red (05)\n", ""}));
   EXPECT_EQ(directory.aircraft.Text("SIM2.AIR")[0xAE], '\x05');
   EXPECT_EQ(directory.Run({"--set", "CESSNA [FS5.0A]", "wings", "0A"}),
-            (Directory::Result{0, "sim1.air 0xB4: code 14, not in the colour menu -> Brown (0a)\n", ""}));
+            (Directory::Result{0, "sim1.air 0xB4: code 0x14, not in the colour menu -> Brown (0a)\n", ""}));
 }
 
 TEST(SetTest, AChangeThatFailsLeavesNoTemporaryFile) {
@@ -300,8 +300,8 @@ TEST(ListTest, OneAircraftWithEveryKindOfByte) {
                                "   1  Fuselage/Vert. Stabilizers   0xAC  Coral/Copper (0c)\n"
                                "   2  Wings/Hor. stab's/Eng. mnts  0xAE  Dark Aqua (0e)\n"
                                "   3  Little nose cone             0xB0  Lime (10)\n"
-                               "   4  Racing stripe                0xB2  code 12, not in the colour menu\n"
-                               "   5  Wing tank fins               0xB4  code 14, not in the colour menu\n",
+                               "   4  Racing stripe                0xB2  code 0x12, not in the colour menu\n"
+                               "   5  Wing tank fins               0xB4  code 0x14, not in the colour menu\n",
                                ""}));
   EXPECT_TRUE(directory.aircraft.writes.empty());
   EXPECT_TRUE(directory.interpreter.command_lines.empty());

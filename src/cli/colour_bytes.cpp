@@ -43,7 +43,7 @@ print::Printer& PrintColour(print::Printer& out, std::uint8_t value) {
     if (ColourByteOf(colour) == value)
       return out.Text(Trimmed(colour.label)).Text(" (").Text(colour.code_text).Char(')');
   }
-  return out.Text("code ").LowerHex(value, 2).Text(", not in the colour menu");
+  return out.Text("code 0x").LowerHex(value, 2).Text(", not in the colour menu");
 }
 
 print::Printer& PrintOffset(print::Printer& out, std::size_t offset) { return out.Text("0x").Hex(offset, 2); }

@@ -33,7 +33,7 @@ struct ColourBytes {
 ColourBytes LoadColourBytes(platform::ByteFiles& files, std::string_view aircraft_file,
                             std::span<const catalogue::PartEntry> parts);
 
-/// "Red (05)": the colour menu's label and code for `value`, or "code 13, not in
+/// "Red (05)": the colour menu's label and code for `value`, or "code 0x13, not in
 /// the colour menu" for a byte that no colour of the menu gives.
 print::Printer& PrintColour(print::Printer& out, std::uint8_t value);
 
