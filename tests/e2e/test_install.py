@@ -123,14 +123,17 @@ class InstallTest(unittest.TestCase):
         InstalledJob(self, "./tintbay", simulator).recolours_the_sopwith()
 
 
-@unittest.skipUnless(shutil.which("dpkg-shlibdeps") and shutil.which("dpkg-deb"),
-                     "dpkg-dev is not installed (scripts/test installs it)")
+def cpack(output, *options, env=None):
+    return subprocess.run([CPACK, "-G", "DEB", "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
+                           "-B", output] + list(options), capture_output=True, text=True, env=env)
+
+
 class PackageTest(unittest.TestCase):
     def test_the_package_holds_the_layout_and_runs_a_job_from_its_tree(self):
         scratch = tempfile.mkdtemp(prefix="tintbay-package-")
         self.addCleanup(shutil.rmtree, scratch)
-        subprocess.run([CPACK, "-G", "DEB", "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
-                        "-B", scratch], check=True, capture_output=True)
+        made = cpack(scratch)
+        self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
         packages = [name for name in os.listdir(scratch) if name.endswith(".deb")]
         self.assertEqual(len(packages), 1, packages)
         package = os.path.join(scratch, packages[0])
