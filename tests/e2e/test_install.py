@@ -165,6 +165,22 @@ class PackageTest(unittest.TestCase):
         os.mkdir(simulator)
         InstalledJob(self, os.path.join(root, "usr/bin/tintbay"), simulator).recolours_the_sopwith()
 
+    def test_without_dpkg_shlibdeps_no_package_is_made(self):
+        # As on a machine without dpkg-dev: the system's program folders are
+        # ignored, and file and dpkg are found in a folder of their own.
+        scratch = tempfile.mkdtemp(prefix="tintbay-package-")
+        self.addCleanup(shutil.rmtree, scratch)
+        tools = os.path.join(scratch, "bin")
+        os.mkdir(tools)
+        for tool in ("file", "dpkg"):
+            os.symlink(shutil.which(tool), os.path.join(tools, tool))
+        output = os.path.join(scratch, "out")
+        made = cpack(output, "-D", "CMAKE_IGNORE_PATH=/usr/local/sbin;/usr/local/bin;/usr/sbin;/usr/bin;/sbin;/bin",
+                     env=dict(os.environ, PATH=tools))
+        self.assertNotEqual(made.returncode, 0, made.stdout)
+        self.assertIn("it needs dpkg-shlibdeps (Debian's dpkg-dev)", made.stderr)
+        self.assertEqual([name for _, _, names in os.walk(scratch) for name in names if name.endswith(".deb")], [])
+
 
 if __name__ == "__main__":
     unittest.main()
