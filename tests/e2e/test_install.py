@@ -173,7 +173,9 @@ class PackageTest(unittest.TestCase):
         tools = os.path.join(scratch, "bin")
         os.mkdir(tools)
         for tool in ("file", "dpkg"):
-            os.symlink(shutil.which(tool), os.path.join(tools, tool))
+            found = shutil.which(tool)
+            self.assertIsNotNone(found, "%s is not installed (scripts/test installs it)" % tool)
+            os.symlink(found, os.path.join(tools, tool))
         output = os.path.join(scratch, "out")
         made = cpack(output, "-D", "CMAKE_IGNORE_PATH=/usr/local/sbin;/usr/local/bin;/usr/sbin;/usr/bin;/sbin;/bin",
                      env=dict(os.environ, PATH=tools))
