@@ -123,14 +123,17 @@ class InstallTest(unittest.TestCase):
         InstalledJob(self, "./tintbay", simulator).recolours_the_sopwith()
 
 
-@unittest.skipUnless(shutil.which("dpkg-shlibdeps") and shutil.which("dpkg-deb"),
-                     "dpkg-dev is not installed (scripts/test installs it)")
+def cpack(output, *options, env=None):
+    return subprocess.run([CPACK, "-G", "DEB", "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
+                           "-B", output] + list(options), capture_output=True, text=True, env=env)
+
+
 class PackageTest(unittest.TestCase):
     def test_the_package_holds_the_layout_and_runs_a_job_from_its_tree(self):
         scratch = tempfile.mkdtemp(prefix="tintbay-package-")
         self.addCleanup(shutil.rmtree, scratch)
-        subprocess.run([CPACK, "-G", "DEB", "--config", os.path.join(BUILD_DIR, "CPackConfig.cmake"),
-                        "-B", scratch], check=True, capture_output=True)
+        made = cpack(scratch)
+        self.assertEqual(made.returncode, 0, made.stdout + made.stderr)
         packages = [name for name in os.listdir(scratch) if name.endswith(".deb")]
         self.assertEqual(len(packages), 1, packages)
         package = os.path.join(scratch, packages[0])
@@ -161,6 +164,24 @@ class PackageTest(unittest.TestCase):
         simulator = os.path.join(scratch, "fs5")
         os.mkdir(simulator)
         InstalledJob(self, os.path.join(root, "usr/bin/tintbay"), simulator).recolours_the_sopwith()
+
+    def test_without_dpkg_shlibdeps_no_package_is_made(self):
+        # As on a machine without dpkg-dev: the system's program folders are
+        # ignored, and file and dpkg are found in a folder of their own.
+        scratch = tempfile.mkdtemp(prefix="tintbay-package-")
+        self.addCleanup(shutil.rmtree, scratch)
+        tools = os.path.join(scratch, "bin")
+        os.mkdir(tools)
+        for tool in ("file", "dpkg"):
+            found = shutil.which(tool)
+            self.assertIsNotNone(found, "%s is not installed (scripts/test installs it)" % tool)
+            os.symlink(found, os.path.join(tools, tool))
+        output = os.path.join(scratch, "out")
+        made = cpack(output, "-D", "CMAKE_IGNORE_PATH=/usr/local/sbin;/usr/local/bin;/usr/sbin;/usr/bin;/sbin;/bin",
+                     env=dict(os.environ, PATH=tools))
+        self.assertNotEqual(made.returncode, 0, made.stdout)
+        self.assertIn("it needs dpkg-shlibdeps (Debian's dpkg-dev)", made.stderr)
+        self.assertEqual([name for _, _, names in os.walk(scratch) for name in names if name.endswith(".deb")], [])
 
 
 if __name__ == "__main__":
