@@ -307,7 +307,7 @@ constexpr const char* kFakePatcher =
     "#!/bin/sh\n"
     "printf '%s\\n' \"$#\" \"$@\" > args.txt\n"
     "cat > input.txt\n"
-    "ls -l /proc/$$/fd/1 | sed 's/.*-> //' > output.txt\n"
+    "if [ /dev/fd/1 -ef /dev/null ]; then echo /dev/null > output.txt; else echo elsewhere > output.txt; fi\n"
     "echo 'to the screen'\n"
     "echo 'd.exe: sim2.air: file not found' >&2\n"
     "exit ${FAKE_STATUS:-0}\n";

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +18,8 @@
 #include <vector>
 
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
+#include "platform/backends/posix_dos/system_calls.hpp"
+#include "pty_support.hpp"
 #include "screen/screen_buffer.hpp"
 #include "temp_dir.hpp"
 
@@ -69,7 +70,7 @@ class TerminalTest : public ::testing::Test {
   void Type(std::string_view bytes) {
     Send(bytes);
     pollfd ready{slave_, POLLIN, 0};
-    ASSERT_EQ(::poll(&ready, 1, 10000), 1) << "the keys never reached the terminal";
+    ASSERT_EQ(PollForInput({&ready, 1}, 10000), 1) << "the keys never reached the terminal";
   }
 
   // What the terminal was sent, read until it holds `expected` (or the deadline).
@@ -77,7 +78,7 @@ class TerminalTest : public ::testing::Test {
     const auto deadline = steady_clock::now() + kDeadline;
     while (output_.find(expected) == std::string::npos && steady_clock::now() < deadline) {
       pollfd ready{master_, POLLIN, 0};
-      if (::poll(&ready, 1, 100) != 1) continue;
+      if (PollForInput({&ready, 1}, 100) != 1) continue;
       char buffer[4096];
       const ssize_t got = ::read(master_, buffer, sizeof buffer);
       if (got <= 0) break;

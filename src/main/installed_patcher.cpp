@@ -1,9 +1,10 @@
 #include "main/installed_patcher.hpp"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <vector>
+
+#include "platform/backends/posix_dos/system_calls.hpp"
 
 namespace entry {
 
@@ -48,11 +49,8 @@ std::string InstalledPatcherOf(std::string_view program_path) {
 }
 
 std::string InstalledPatcher() {
-  std::string program(4096, '\0');
-  const ssize_t length = ::readlink("/proc/self/exe", program.data(), program.size());
-  if (length <= 0 || static_cast<std::size_t>(length) == program.size()) return {};
-  program.resize(static_cast<std::size_t>(length));
-  return InstalledPatcherOf(program);
+  const std::string program = platform::RunningProgramPath();
+  return program.empty() ? std::string() : InstalledPatcherOf(program);
 }
 
 }  // namespace entry

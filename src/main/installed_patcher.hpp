@@ -12,8 +12,8 @@ namespace entry {
 /// without "." or ".." steps, when a regular file is there; else empty.
 std::string InstalledPatcherOf(std::string_view program_path);
 
-/// InstalledPatcherOf the running program, as /proc/self/exe names it; empty when
-/// that cannot be read.
+/// InstalledPatcherOf the running program, as the system names its file; empty
+/// where the system does not tell it.
 std::string InstalledPatcher();
 
 }  // namespace entry

@@ -2,9 +2,11 @@
 terminal, and tintbay's --list and --set on demo aircraft in a scratch directory."""
 
 import os
+import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -98,28 +100,44 @@ class ArgumentsTest(unittest.TestCase):
         self.assertEqual(result.stderr, b"tintbay.ovl: sim9.air: file not found\n")
 
     def test_the_patcher_on_endless_input_stays_small(self):
-        """tintbay.ovl sim4.air </dev/zero: one endless line, read and passed over
-        in memory of a fixed size."""
+        """tintbay.ovl sim4.air on one endless line of zeros: read and passed over in
+        memory of a fixed size. The test writes the line itself, so that it counts
+        what the patcher has taken; the peak memory comes with the patcher's end."""
         directory = tempfile.mkdtemp()
         try:
             with open(os.path.join(directory, "sim4.air"), "wb") as aircraft:
                 aircraft.write(bytes(1024))
-            with open("/dev/zero", "rb") as zeros:
-                patcher = subprocess.Popen([PATCHER, "sim4.air"], cwd=directory, stdin=zeros,
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            patcher = subprocess.Popen([PATCHER, "sim4.air"], cwd=directory, stdin=subprocess.PIPE,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            usage = None
             try:
-                read = 0
+                line = os.fdopen(os.dup(patcher.stdin.fileno()), "wb", buffering=0)
+                patcher.stdin.close()
+                os.set_blocking(line.fileno(), False)
+                zeros = bytes(1 << 20)
+                written = 0
                 deadline = time.monotonic() + 60
-                while read < 256 << 20 and time.monotonic() < deadline:
-                    with open("/proc/%d/io" % patcher.pid) as io:
-                        read = int(next(line for line in io if line.startswith("rchar:")).split()[1])
-                    time.sleep(0.01)
-                with open("/proc/%d/status" % patcher.pid) as status:
-                    peak_kib = int(next(line for line in status if line.startswith("VmHWM:")).split()[1])
+                while written < 256 << 20 and time.monotonic() < deadline:
+                    if select.select([], [line], [], 1)[1]:
+                        written += line.write(zeros) or 0
+                line.close()  # the end of its input ends the patcher
+                while usage is None and time.monotonic() < deadline + 20:
+                    pid, status, usage = os.wait4(patcher.pid, os.WNOHANG)
+                    if pid == 0:
+                        usage = None
+                        time.sleep(0.01)
+                    else:
+                        patcher.returncode = os.waitstatus_to_exitcode(status)
             finally:
-                patcher.kill()
-                patcher.wait()
-            self.assertGreaterEqual(read, 256 << 20, "the patcher read too slowly")
+                if usage is None:
+                    patcher.kill()
+                    patcher.wait()
+            self.assertGreaterEqual(written, 256 << 20, "the patcher read too slowly")
+            self.assertIsNotNone(usage, "the patcher did not end at the end of its input")
+            # ru_maxrss counts KiB (bytes on macOS), the few MiB of the test's own process
+            # that the patcher was started from among them: a patcher that kept its
+            # input would pass 256 MiB.
+            peak_kib = usage.ru_maxrss // 1024 if sys.platform == "darwin" else usage.ru_maxrss
             self.assertLess(peak_kib, 64 << 10, "its memory grew with the input")
         finally:
             shutil.rmtree(directory)

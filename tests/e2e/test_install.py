@@ -16,6 +16,11 @@ BUILD_DIR = os.environ["BUILD_DIR"]
 CMAKE = os.environ.get("CMAKE", "cmake")
 CPACK = os.environ.get("CPACK", "cpack")
 
+# The generic POSIX build cannot tell where the running program's file lies, so an
+# installed tintbay there finds no patcher of its own: a directory without one is
+# told so, and nothing changes.
+KNOWS_ITS_PLACE = os.environ.get("TINTBAY_SYSTEM") != "posix"
+
 LAYOUT = ["bin/tintbay", "libexec/tintbay/tintbay.ovl", "share/doc/tintbay/changelog.gz",
           "share/doc/tintbay/copyright", "share/man/man1/tintbay.1.gz", "share/man/man1/tintbay.ovl.1.gz"]
 
@@ -40,11 +45,15 @@ class InstalledJob:
         self.directory = directory
         subprocess.run([DEMO_AIRCRAFT, "make", directory], check=True)
 
-    def recolours_the_sopwith(self):
-        """Sopwith, part 1, White: exactly SIM4.AIR at 0xA8 becomes 0x04, and the
-        program leaves no file of its own behind."""
-        before = {name: open(os.path.join(self.directory, name), "rb").read()
-                  for name in os.listdir(self.directory)}
+    def contents(self):
+        files = {}
+        for name in os.listdir(self.directory):
+            with open(os.path.join(self.directory, name), "rb") as file:
+                files[name] = file.read()
+        return files
+
+    def recolour_the_sopwith(self):
+        """Sopwith, part 1, White: the main screen after the job, as text."""
         terminal = TmuxTerminal(shlex.quote(self.program), self.directory)
         try:
             terminal.wait_for_text(25, "F10=QUIT")
@@ -54,20 +63,36 @@ class InstalledJob:
             terminal.wait_for_text(2, "Select color:")
             terminal.keys("Down", "Down", "Down", "Enter")  # White
             terminal.wait_for(lambda: "Select color:" not in terminal.text(2), what="the main screen again")
-            self.test.assertNotIn("not changed", "".join(terminal.text(row) for row in range(1, 26)))
+            screen = "".join(terminal.text(row) for row in range(1, 26))
             terminal.keys("F10")
             self.test.assertEqual(terminal.wait_for_exit(), 0)
         finally:
             terminal.close()
+        return screen
+
+    def recolours_the_sopwith(self):
+        """Exactly SIM4.AIR at 0xA8 becomes 0x04, and the program leaves no file of
+        its own behind."""
+        before = self.contents()
+        self.test.assertNotIn("not changed", self.recolour_the_sopwith())
         expected = dict(before)
         changed = bytearray(before["SIM4.AIR"])
         changed[0xA8] = 0x04
         expected["SIM4.AIR"] = bytes(changed)
-        after = {name: open(os.path.join(self.directory, name), "rb").read()
-                 for name in os.listdir(self.directory)}
+        after = self.contents()
         self.test.assertEqual(sorted(after), sorted(expected), "no d.exe or ff left")
         for name in expected:
             self.test.assertEqual(after[name], expected[name], name)
+
+    def is_served_by_the_installed_patcher(self):
+        """The job runs with the patcher installed beside the program, where the
+        program can tell its own place; elsewhere it is told that none is here."""
+        if KNOWS_ITS_PLACE:
+            self.recolours_the_sopwith()
+            return
+        before = self.contents()
+        self.test.assertIn("tintbay.ovl not found here", self.recolour_the_sopwith())
+        self.test.assertEqual(self.contents(), before)
 
 
 class InstallTest(unittest.TestCase):
@@ -92,7 +117,7 @@ class InstallTest(unittest.TestCase):
 
         simulator = os.path.join(self.scratch, "fs5")
         os.mkdir(simulator)
-        InstalledJob(self, os.path.join(prefix, "bin/tintbay"), simulator).recolours_the_sopwith()
+        InstalledJob(self, os.path.join(prefix, "bin/tintbay"), simulator).is_served_by_the_installed_patcher()
 
     def test_the_directorys_own_patcher_wins_over_the_installed_one(self):
         prefix = os.path.join(self.scratch, "usr")
@@ -163,7 +188,7 @@ class PackageTest(unittest.TestCase):
             self.assertTrue(stripped(os.path.join(root, name)), name)
         simulator = os.path.join(scratch, "fs5")
         os.mkdir(simulator)
-        InstalledJob(self, os.path.join(root, "usr/bin/tintbay"), simulator).recolours_the_sopwith()
+        InstalledJob(self, os.path.join(root, "usr/bin/tintbay"), simulator).is_served_by_the_installed_patcher()
 
     def test_without_dpkg_shlibdeps_no_package_is_made(self):
         # As on a machine without dpkg-dev: the system's program folders are

@@ -216,6 +216,7 @@ class JobTest(Session):
         t.keys("F1")
         self.wait_for_main_screen()
 
+    @unittest.skipUnless(os.path.isdir("/proc/self/fd"), "the program's open files are counted in /proc")
     def test_restarts_leave_no_file_open(self):
         t = self.start()
         self.wait_for_main_screen()
@@ -314,6 +315,7 @@ class TerminalsTest(Session):
         t.keys("Enter")
         t.wait_for_text(2, "Select color:")
 
+    @unittest.skipUnless(os.path.exists("/proc/self/io"), "what the program has read is counted in /proc")
     def test_keys_under_the_enlarge_notice_act_on_nothing_unseen(self):
         t = self.start()
         self.open_colour_menu()
@@ -326,6 +328,7 @@ class TerminalsTest(Session):
         self.assertEqual(t.wait_for_exit(), 0)
         self.assertEqual({name: self.read(name) for name in self.fresh}, self.fresh, "no job was run")
 
+    @unittest.skipUnless(os.path.exists("/proc/self/io"), "what the program has read is counted in /proc")
     def test_keys_under_the_enlarge_notice_are_held_until_the_screen_is_back(self):
         t = self.start()
         self.open_colour_menu()

@@ -153,8 +153,10 @@ class TmuxTerminal:
     def pid(self):
         """The program's process: the one child of the pane's shell."""
         shell = int(self.info("pane_pid"))
-        with open("/proc/%d/task/%d/children" % (shell, shell)) as children:
-            return int(children.read().split()[0])
+        processes = subprocess.run(["ps", "-A", "-o", "pid=", "-o", "ppid="], check=True, capture_output=True,
+                                   text=True).stdout
+        return next(int(pid) for pid, parent in (line.split() for line in processes.splitlines())
+                    if int(parent) == shell)
 
     def bytes_read(self):
         """How many bytes the program has read so far, from its terminal and its files."""

@@ -4,31 +4,12 @@
 
 #include <cerrno>
 
-#if defined(__linux__)
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#endif
-
 #include "platform/backends/posix_dos/posix_fd.hpp"
+#include "platform/backends/posix_dos/system_calls.hpp"
 
 namespace platform {
 
 namespace {
-
-#if defined(__linux__)
-int Clone(int source, int destination) { return ::ioctl(destination, FICLONE, source) == 0 ? 0 : errno; }
-
-ssize_t CopyRange(int source, int destination, std::size_t count) {
-  return ::copy_file_range(source, nullptr, destination, nullptr, count, 0);
-}
-#else
-int Clone(int, int) { return ENOSYS; }
-
-ssize_t CopyRange(int, int, std::size_t) {
-  errno = ENOSYS;
-  return -1;
-}
-#endif
 
 CopyResult CopyThroughBuffer(int source, int destination) {
   char buffer[1 << 16];
@@ -44,11 +25,11 @@ CopyResult CopyThroughBuffer(int source, int destination) {
 
 }  // namespace
 
-const KernelCopy kKernelCopy{Clone, CopyRange};
+const KernelCopy kKernelCopy{CopyWhole, CopyInKernel};
 
 CopyResult CopyContents(int source, int destination, off_t size, const KernelCopy& kernel) {
-  // A clone that fails leaves the destination as it was: empty.
-  if (size > 0 && kernel.clone(source, destination) == 0) return {};
+  // A whole copy that fails leaves the destination as it was: empty.
+  if (size > 0 && kernel.whole(source, destination) == 0) return {};
   off_t copied = 0;
   while (copied < size) {
     const ssize_t done = kernel.copy_range(source, destination, static_cast<std::size_t>(size - copied));

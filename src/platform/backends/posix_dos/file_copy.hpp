@@ -1,6 +1,7 @@
-// The contents of one open file copied into another as cheaply as the file system
-// allows: a clone that shares the source's blocks where it offers one, else a copy
-// inside the kernel, else reading and writing through a buffer.
+// The contents of one open file copied into another as cheaply as the system
+// allows: its own copy of a whole file (a clone that shares the source's blocks
+// where the file system offers one), else a copy inside the kernel, else reading
+// and writing through a buffer.
 #pragma once
 
 #include <sys/types.h>
@@ -9,10 +10,11 @@
 
 namespace platform {
 
-/// The kernel's ways of copying, apart so that a test can take them away.
+/// The system's ways of copying, apart so that a test can take them away.
 struct KernelCopy {
-  /// Makes the empty `destination` share all of `source`: 0, or the errno.
-  int (*clone)(int source, int destination);
+  /// Gives the empty `destination` all of `source` in one call: 0, or the errno,
+  /// `destination` then still empty.
+  int (*whole)(int source, int destination);
   /// Copies up to `count` bytes at both files' offsets and moves them on: the bytes
   /// copied, 0 at the source's end, or -1 with errno set.
   ssize_t (*copy_range)(int source, int destination, std::size_t count);
@@ -29,7 +31,7 @@ struct CopyResult {
 };
 
 /// Copies all of `source`, `size` bytes long by its status, from its offset 0 to the
-/// empty `destination`: a clone, else copy_range, else a read and write loop. Each
+/// empty `destination`: whole, else copy_range, else a read and write loop. Each
 /// way takes over where the one before stopped for any reason (not offered between
 /// these two files, an end before the size, an error), and only the loop's own
 /// errors count: they tell the reading from the writing.

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/backends/posix_dos/system_calls.hpp"
+
 namespace platform {
 
 std::string TemporaryNameOf(std::string_view name) {
@@ -62,15 +64,13 @@ namespace {
 // the same, but ext4 then writes the new file out at once, which costs a job more
 // than the rest of its script together. A directory in the way goes back and stays.
 int PutInPlace(const std::string& temporary, const std::string& name) {
-#if defined(__linux__) && defined(RENAME_EXCHANGE)
-  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_EXCHANGE) == 0) {
+  if (ExchangeNames(temporary.c_str(), name.c_str()) == 0) {
     if (::unlink(temporary.c_str()) == 0) return 0;
     const int error = errno;
-    ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_EXCHANGE);
+    ExchangeNames(temporary.c_str(), name.c_str());
     return error;
   }
-  // Nothing of that name, or no exchange on this file system: a plain rename.
-#endif
+  // Nothing of that name, or no exchange on this system or file system: a plain rename.
   return ::rename(temporary.c_str(), name.c_str()) == 0 ? 0 : errno;
 }
 

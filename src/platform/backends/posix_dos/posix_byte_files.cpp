@@ -10,6 +10,7 @@
 
 #include "platform/backends/posix_dos/dos_names.hpp"
 #include "platform/backends/posix_dos/posix_fd.hpp"
+#include "platform/backends/posix_dos/system_calls.hpp"
 
 namespace platform {
 
@@ -89,13 +90,13 @@ std::optional<FileError> ReplaceWhole(const std::string& target, const struct st
   }
   if (::fchmod(copy.get(), status.st_mode & 07777) != 0) return fail(errno);
   if (::fchown(copy.get(), status.st_uid, status.st_gid) != 0 && errno != EPERM) return fail(errno);
-  if (::fsync(copy.get()) != 0) return fail(errno);
+  if (const int error = FlushToStorage(copy.get()); error != 0) return fail(error);
   if (const int error = copy.Close(); error != 0) return fail(error);
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
 
   // The rename itself reaches the disk with the directory.
   UniqueFd folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() >= 0) ::fsync(folder.get());
+  if (folder.get() >= 0) FlushToStorage(folder.get());
   return std::nullopt;
 }
 

@@ -226,7 +226,8 @@ CommandOutcome Start(const ParsedCommandLine& parsed) {
     return Failed(parsed.output.value_or("output") + " cannot be created");
   }
   int error_pipe[2];
-  if (::pipe2(error_pipe, O_CLOEXEC) != 0) FailToStart(program_name, errno);
+  if (::pipe(error_pipe) != 0) FailToStart(program_name, errno);
+  for (const int fd : error_pipe) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   UniqueFd error_read(error_pipe[0]);
   UniqueFd error_write(error_pipe[1]);
 

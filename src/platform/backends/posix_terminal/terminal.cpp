@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/backends/posix_dos/posix_fd.hpp"
+#include "platform/backends/posix_dos/system_calls.hpp"
 
 namespace platform {
 
@@ -139,7 +140,7 @@ void Terminal::TakeInput() {
   std::vector<Key> keys;
   for (;;) {
     pollfd ready{input_, POLLIN, 0};
-    if (::poll(&ready, 1, 0) <= 0 || (ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) break;
+    if (PollForInput({&ready, 1}, 0) <= 0 || (ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) break;
     char buffer[4096];
     const ssize_t got = ::read(input_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
@@ -178,7 +179,7 @@ void Terminal::WaitForInput() {
     if (KeyWaiting() || intercepted_) return;
     pollfd ready[2] = {{input_, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
     const int timeout = decoder_.Pending() ? kEscapeTimeoutMs : -1;
-    const int result = ::poll(ready, 2, timeout);
+    const int result = PollForInput(ready, timeout);
     if (result < 0 && errno != EINTR) return;
     if (result == 0) {
       std::vector<Key> keys;

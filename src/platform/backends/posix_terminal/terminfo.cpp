@@ -10,15 +10,25 @@ namespace platform {
 
 namespace {
 
+// The terminfo functions take char* in macOS's ncurses 5.7, const char* since: the
+// names and strings go to them as copies of their own.
+
 // A string capability without its padding; empty when the terminal lacks it.
 // Padding is taken out before the parameters go in: a parameter's digits never
 // form a "$<".
-std::string StringCapability(const char* name) {
-  const char* value = tigetstr(name);
+std::string StringCapability(std::string name) {
+  const char* value = tigetstr(name.data());
   // terminfo answers (char*)-1 for a name that is not a string capability.
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   return WithoutPadding(value);
+}
+
+// A capability with its parameters put in. tparm takes all nine of them, in every
+// ncurses; tiparm, which takes only those given, is newer than macOS's.
+std::string WithParameters(std::string& capability, long first, long second = 0) {
+  const char* value = tparm(capability.data(), first, second, 0L, 0L, 0L, 0L, 0L, 0L, 0L);
+  return value == nullptr ? std::string() : std::string(value);
 }
 
 }  // namespace
@@ -78,7 +88,7 @@ TerminalDescription DescribeTerminal(const char* term, int fd) {
   TerminalDescription description;
   int error = 0;
   const bool unset = term == nullptr || *term == '\0';
-  if (unset || setupterm(term, fd, &error) != 0) {
+  if (unset || setupterm(std::string(term).data(), fd, &error) != 0) {
     description.strings = AnsiStrings();
     description.strings.utf8 = LocaleIsUtf8();
     description.assumption =
@@ -91,13 +101,15 @@ TerminalDescription DescribeTerminal(const char* term, int fd) {
   const std::string cup = StringCapability("cup");
   const std::string setaf = StringCapability("setaf");
   const std::string setab = StringCapability("setab");
-  strings.move = [cup](int row, int column) { return std::string(tiparm(cup.c_str(), row - 1, column - 1)); };
-  strings.foreground = [setaf](int colour) { return std::string(tiparm(setaf.c_str(), colour)); };
-  strings.background = [setab](int colour) { return std::string(tiparm(setab.c_str(), colour)); };
+  strings.move = [format = cup](int row, int column) mutable {
+    return WithParameters(format, row - 1, column - 1);
+  };
+  strings.foreground = [format = setaf](int colour) mutable { return WithParameters(format, colour); };
+  strings.background = [format = setab](int colour) mutable { return WithParameters(format, colour); };
   strings.reset = StringCapability("sgr0");
   strings.bold = StringCapability("bold");
   strings.clear = StringCapability("clear");
-  strings.colours = setaf.empty() || setab.empty() ? 0 : tigetnum("colors");
+  strings.colours = setaf.empty() || setab.empty() ? 0 : tigetnum(std::string("colors").data());
   strings.reverse = StringCapability("rev");
   if (strings.reverse.empty()) strings.reverse = StringCapability("smso");
   strings.utf8 = LocaleIsUtf8();
