@@ -143,39 +143,9 @@ ChildRun RunInChild(const std::string& command_line, const std::function<void()>
   ChildRun run;
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   if (report.starts_with("x")) run.failure = static_cast<Failure>(std::stoi(report.substr(1)));
-  if (report.starts_with("s") || report.starts_with("f")) run.outcome = {report[0] == 's', report.substr(1)};
+  if (report.starts_with("s") || report.starts_with("f"))
+    run.outcome = {report[0] == 's', report.substr(1), std::nullopt};
   return run;
-}
-
-TEST(ParseCommandLineTest, WordsAndRedirections) {
-  struct Case {
-    const char* line;
-    std::vector<std::string> words;
-    std::optional<std::string> input;
-    std::optional<std::string> output;
-  };
-  const Case cases[] = {
-      {"d.exe sim2.air<ff >nul", {"d.exe", "sim2.air"}, "ff", "nul"},
-      {"Copy tintbay.ovl d.exe >nul", {"Copy", "tintbay.ovl", "d.exe"}, std::nullopt, "nul"},
-      {"  a   b\tc  ", {"a", "b", "c"}, std::nullopt, std::nullopt},
-      {"prog < in > out arg", {"prog", "arg"}, "in", "out"},
-      {"prog $(x);`y`&z", {"prog", "$(x);`y`&z"}, std::nullopt, std::nullopt},
-      {"Copy \"/my tools/t.ovl\" d.exe >nul", {"Copy", "/my tools/t.ovl", "d.exe"}, std::nullopt, "nul"},
-      {"p a\"b <|> c\"d <\"in put\"", {"p", "ab <|> cd"}, "in put", std::nullopt},
-      {"p \"\"", {"p", ""}, std::nullopt, std::nullopt},
-      {"", {}, std::nullopt, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const auto parsed = ParseCommandLine(c.line);
-    ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed->words, c.words);
-    EXPECT_EQ(parsed->input, c.input);
-    EXPECT_EQ(parsed->output, c.output);
-  }
-  for (const char* bad : {"prog <", "prog > ", "a | b", "prog < > x", "Copy \"a b d.exe"}) {
-    EXPECT_FALSE(ParseCommandLine(bad)) << bad;
-  }
 }
 
 TEST(DosNamesTest, FindsAFileWhateverTheCaseOfItsName) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos/outcome_words.hpp"
 #include "platform/faces/failure.hpp"
 #include "platform/faces/termination.hpp"
 #include "program_harness.hpp"
@@ -422,8 +423,7 @@ TEST(ProgramTest, AnyOtherFailureEndsThroughTheFailureWords) {
 TEST(ProgramTest, AJobAfterAFailedCopyNamesTheCopysFailure) {
   ProgramHarness h;
   h.interpreter.on_run = [](std::string_view line) {
-    return line == kInstall ? platform::CommandOutcome{false, "tintbay.ovl not found here"}
-                            : platform::CommandOutcome{false, "d.exe not found"};
+    return platform::NotRun(line == kInstall ? "tintbay.ovl not found here" : "d.exe not found");
   };
   h.Choose(1);
   h.Choose(1);

@@ -174,7 +174,8 @@ TEST(ScreensTest, BarsAfterAFewMoves) {
 // A job whose patcher reports that the aircraft file is missing.
 void FailEveryPatch(ProgramHarness& h) {
   h.interpreter.on_run = [](std::string_view line) {
-    if (line.starts_with("d.exe")) return platform::CommandOutcome{false, "d.exe: sim2.air: file not found"};
+    if (line.starts_with("d.exe"))
+      return platform::CommandOutcome{false, "d.exe: sim2.air: file not found", 1};
     return platform::CommandOutcome{};
   };
   h.Choose(6);

@@ -16,63 +16,17 @@
 #include "platform/backends/posix_dos/posix_fd.hpp"
 #include "platform/backends/posix_dos/signals.hpp"
 #include "platform/backends/posix_dos/system_errors.hpp"
+#include "platform/dos/outcome_words.hpp"
+#include "platform/dos/parse_command_line.hpp"
 #include "platform/faces/failure.hpp"
 
 extern char** environ;
 
 namespace platform {
 
-std::optional<ParsedCommandLine> ParseCommandLine(std::string_view line) {
-  ParsedCommandLine parsed;
-  enum class Target { Word, Input, Output } target = Target::Word;
-  std::size_t at = 0;
-  while (true) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    if (at == line.size()) break;
-    const char c = line[at];
-    if (c == '|') return std::nullopt;
-    if (c == '<' || c == '>') {
-      if (target != Target::Word) return std::nullopt;
-      target = c == '<' ? Target::Input : Target::Output;
-      ++at;
-      if (c == '>' && at < line.size() && line[at] == '>') {
-        parsed.append_output = true;
-        ++at;
-      }
-      continue;
-    }
-    // Double quotes, as cmd.exe takes them, let a word hold blanks, "<", ">" and
-    // "|": an installed patcher's path may have blanks. The quotes are dropped.
-    std::string word;
-    bool quoted = false;
-    for (; at < line.size(); ++at) {
-      if (line[at] == '"') {
-        quoted = !quoted;
-      } else if (quoted || std::string_view(" \t<>|").find(line[at]) == std::string_view::npos) {
-        word += line[at];
-      } else {
-        break;
-      }
-    }
-    if (quoted) return std::nullopt;
-    if (target == Target::Input) {
-      parsed.input = std::move(word);
-    } else if (target == Target::Output) {
-      parsed.output = std::move(word);
-    } else {
-      parsed.words.push_back(std::move(word));
-    }
-    target = Target::Word;
-  }
-  if (target != Target::Word) return std::nullopt;
-  return parsed;
-}
-
 namespace {
 
-CommandOutcome Failed(std::string reason) { return {false, std::move(reason)}; }
-
-bool IsNullDevice(std::string_view name) { return SameDosName(name, "nul") || SameDosName(name, "nul:"); }
+CommandOutcome Failed(std::string reason) { return NotRun(std::move(reason)); }
 
 // Errors for want of memory, processes or descriptors: the command cannot be
 // started at all, which ends the program, where any other error is the command's.
@@ -295,14 +249,11 @@ CommandOutcome Start(const ParsedCommandLine& parsed) {
 }  // namespace
 
 CommandOutcome PosixCommandInterpreter::Run(std::string_view command_line) {
-  if (command_line.size() > kMaxCommandLineLength) {
-    throw PlatformFailure(Failure::IllegalFunctionCall, std::string(command_line.substr(0, 20)) + "...",
-                          "command line longer than 124 characters");
-  }
+  ThrowIfTooLong(command_line);
   const auto parsed = ParseCommandLine(command_line);
   if (!parsed) return Failed("syntax error");
   if (parsed->words.empty()) return {};
-  if (SameDosName(parsed->words[0], "copy")) return Copy(*parsed);
+  if (IsCopy(*parsed)) return Copy(*parsed);
   return Start(*parsed);
 }
 

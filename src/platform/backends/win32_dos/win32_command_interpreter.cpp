@@ -9,6 +9,8 @@
 #include "platform/backends/win32_dos/console_control.hpp"
 #include "platform/backends/win32_dos/win32_handle.hpp"
 #include "platform/backends/win32_dos/win32_text.hpp"
+#include "platform/dos/outcome_words.hpp"
+#include "platform/dos/parse_command_line.hpp"
 #include "platform/faces/failure.hpp"
 
 namespace platform {
@@ -37,7 +39,7 @@ std::wstring InterpreterCommandLine(std::wstring_view interpreter, std::string_v
 
 namespace {
 
-CommandOutcome Failed(std::string reason) { return {false, std::move(reason)}; }
+CommandOutcome Failed(std::string reason) { return NotRun(std::move(reason)); }
 
 // The last line that is not empty of what the programs wrote to standard error.
 std::string LastLine(std::string_view text) {
@@ -111,10 +113,7 @@ UniqueHandle OpenNull(DWORD access) {
 }  // namespace
 
 CommandOutcome Win32CommandInterpreter::Run(std::string_view command_line) {
-  if (command_line.size() > kMaxCommandLineLength) {
-    throw PlatformFailure(Failure::IllegalFunctionCall, std::string(command_line.substr(0, 20)) + "...",
-                          "command line longer than 124 characters");
-  }
+  ThrowIfTooLong(command_line);
   const std::wstring interpreter = InterpreterPath();
 
   // Only the write end of the pipe goes to the interpreter, so the read end sees
