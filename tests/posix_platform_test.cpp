@@ -22,8 +22,8 @@
 
 #include "app/program.hpp"
 #include "platform/backends/posix_dos/directory_lock.hpp"
-#include "platform/backends/posix_dos/dos_names.hpp"
 #include "platform/backends/posix_dos/file_copy.hpp"
+#include "platform/backends/posix_dos/find_dos_name.hpp"
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
 #include "platform/backends/posix_dos/posix_fd.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
@@ -230,28 +230,36 @@ TEST(PosixFileSystemTest, SystemErrorsMapToTheFailureWords) {
     Failure opening;
     Failure writing;
     Failure starting;  // a program
+    FileError file_error;
+    bool out_of_resources;  // the program ends, not the command
   };
   constexpr Failure kAccess = Failure::PathFileAccess;
   constexpr Failure kIllegal = Failure::IllegalFunctionCall;
+  constexpr FileError kOther = FileError::CannotRead;
   const Case cases[] = {
-      {EACCES, kAccess, kAccess, kIllegal},
-      {EROFS, kAccess, kAccess, kIllegal},
-      {EISDIR, kAccess, kAccess, kIllegal},
-      {EEXIST, kAccess, kAccess, kIllegal},  // a stale temporary that cannot be removed
-      {ETXTBSY, Failure::PermissionDenied, kAccess, kIllegal},
-      {EAGAIN, Failure::PermissionDenied, Failure::PermissionDenied, kIllegal},
-      {EMFILE, Failure::TooManyFiles, kAccess, kIllegal},
-      {ENFILE, Failure::TooManyFiles, kAccess, kIllegal},
-      {ENOSPC, Failure::TooManyFiles, Failure::DiskFull, kIllegal},  // no room for the entry; for the data
-      {EDQUOT, Failure::TooManyFiles, Failure::DiskFull, kIllegal},
-      {EFBIG, kAccess, Failure::DiskFull, kIllegal},
-      {ENOMEM, Failure::OutOfMemory, kAccess, Failure::OutOfMemory},
+      {EACCES, kAccess, kAccess, kIllegal, FileError::AccessDenied, false},
+      {EPERM, kAccess, kAccess, kIllegal, FileError::AccessDenied, false},
+      {ENOENT, kAccess, kAccess, kIllegal, FileError::NotFound, false},
+      {EROFS, kAccess, kAccess, kIllegal, FileError::ReadOnly, false},
+      {EISDIR, kAccess, kAccess, kIllegal, FileError::NotAFile, false},
+      {EEXIST, kAccess, kAccess, kIllegal, kOther, false},  // a stale temporary that cannot be removed
+      {ETXTBSY, Failure::PermissionDenied, kAccess, kIllegal, kOther, false},
+      {EAGAIN, Failure::PermissionDenied, Failure::PermissionDenied, kIllegal, kOther, true},
+      {EMFILE, Failure::TooManyFiles, kAccess, kIllegal, kOther, true},
+      {ENFILE, Failure::TooManyFiles, kAccess, kIllegal, kOther, true},
+      // No room for the entry; for the data.
+      {ENOSPC, Failure::TooManyFiles, Failure::DiskFull, kIllegal, FileError::DiskFull, false},
+      {EDQUOT, Failure::TooManyFiles, Failure::DiskFull, kIllegal, FileError::DiskFull, false},
+      {EFBIG, kAccess, Failure::DiskFull, kIllegal, FileError::DiskFull, false},
+      {ENOMEM, Failure::OutOfMemory, kAccess, Failure::OutOfMemory, kOther, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::strerror(c.error));
     EXPECT_EQ(FailureOfOpening(c.error), c.opening);
     EXPECT_EQ(FailureOfWriting(c.error), c.writing);
     EXPECT_EQ(FailureOfStarting(c.error), c.starting);
+    EXPECT_EQ(FileErrorOf(c.error, kOther), c.file_error);
+    EXPECT_EQ(OutOfResources(c.error), c.out_of_resources);
   }
 }
 
@@ -479,6 +487,7 @@ TEST(PosixCommandInterpreterTest, TellsHowAFailedRunEnded) {
   CommandOutcome outcome = interpreter.Run("d.exe sim2.air<ff >nul");
   EXPECT_FALSE(outcome.succeeded);
   EXPECT_EQ(outcome.reason, "d.exe not found");
+  EXPECT_EQ(outcome.exit_status, std::nullopt) << "nothing ran";
 
   WriteFile("d.exe", kFakePatcher, 0755);
   ::setenv("FAKE_STATUS", "1", 1);
@@ -486,6 +495,7 @@ TEST(PosixCommandInterpreterTest, TellsHowAFailedRunEnded) {
   ::unsetenv("FAKE_STATUS");
   EXPECT_FALSE(outcome.succeeded);
   EXPECT_EQ(outcome.reason, "d.exe: sim2.air: file not found") << "the patcher's own last words";
+  EXPECT_EQ(outcome.exit_status, 1);
 }
 
 TEST(PosixCommandInterpreterTest, ACopyFromAMissingSourceChangesNothing) {
