@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 
 namespace platform {
 
@@ -21,6 +22,13 @@ struct Frame {
   std::span<const std::uint8_t, kScreenBytes> cells;
   int cursor_row = 1;     ///< 1-based
   int cursor_column = 1;  ///< 1-based; 81 just after a character written into column 80
+};
+
+/// The terminal cannot be used for the screen: not a terminal, or too small. Its
+/// text says why, for the user.
+class TerminalRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class Display {

@@ -68,6 +68,11 @@ void SetModes(int fd, int when, const termios& modes) {
 
 }  // namespace
 
+std::string WhyNotATerminal(int input, int output) {
+  if (::isatty(input) && ::isatty(output)) return {};
+  return "not a terminal (standard input and output must be a terminal)";
+}
+
 Terminal::Terminal(int input, int output, const char* term)
     : input_(input),
       output_(output),
@@ -79,15 +84,15 @@ Terminal::Terminal(int input, int output, const char* term)
         return options;
       }()),
       signals_(this) {
-  if (!::isatty(input) || !::isatty(output)) throw TerminalError("not a terminal");
+  if (const std::string why = WhyNotATerminal(input, output); !why.empty()) throw TerminalRefused(why);
   if (const auto size = WindowSizeOf(output); size && !size->HoldsTheScreen()) {
-    throw TerminalError("terminal too small (needs 80x25, this one is " + size->Text() + ")");
+    throw TerminalRefused("terminal too small (needs 80x25, this one is " + size->Text() + ")");
   }
   if (!description_.moves_cursor) {
-    throw TerminalError("terminal cannot move its cursor (TERM=" + std::string(term) + ")");
+    throw TerminalRefused("terminal cannot move its cursor (TERM=" + std::string(term) + ")");
   }
   if (::tcgetattr(input, &saved_) != 0)
-    throw TerminalError(std::string("cannot set up the terminal: ") + std::strerror(errno));
+    throw TerminalRefused(std::string("cannot set up the terminal: ") + std::strerror(errno));
   program_modes_ = ProgramModes(saved_);
   SetModes(input, TCSADRAIN, program_modes_);  // keys typed ahead are kept
 

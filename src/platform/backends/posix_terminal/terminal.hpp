@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/backends/posix_dos/signals.hpp"
@@ -20,11 +20,9 @@
 
 namespace platform {
 
-/// The terminal cannot be used: not a terminal, or too small.
-class TerminalError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+/// Why `input` and `output` cannot be the terminal of the screen, in the words of
+/// the refusal; empty when both are a terminal.
+std::string WhyNotATerminal(int input, int output);
 
 /// While the terminal is smaller than the screen, a notice asks to enlarge it and
 /// the keys for the menus are held back, to be read once the screen is shown again;
@@ -33,7 +31,7 @@ class TerminalError : public std::runtime_error {
 class Terminal final : public Display, public Keyboard, private StopHandler {
  public:
   /// Takes over the terminal on `input` and `output`; `term` is its type ($TERM).
-  /// Refuses (TerminalError) what is not a terminal, one smaller than the screen and
+  /// Refuses (TerminalRefused) what is not a terminal, one smaller than the screen and
   /// one that cannot move its cursor.
   Terminal(int input, int output, const char* term);
   ~Terminal() override;

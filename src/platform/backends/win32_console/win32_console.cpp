@@ -23,6 +23,8 @@ WindowSize WindowSizeOf(const CONSOLE_SCREEN_BUFFER_INFO& info) {
 
 SHORT Short(int value) { return static_cast<SHORT>(value); }
 
+constexpr std::string_view kNotAConsole = "not a console (standard input and output must be the console)";
+
 constexpr WORD kLightGrey = 0x07;
 constexpr WORD kDarkGreyOnBlack = 0x08;
 
@@ -47,12 +49,18 @@ void Resize(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& now, WindowSize siz
 
 }  // namespace
 
+std::string WhyNotAConsole(HANDLE input, HANDLE output) {
+  DWORD mode = 0;
+  if (::GetConsoleMode(input, &mode) != 0 && ::GetConsoleMode(output, &mode) != 0) return {};
+  return std::string(kNotAConsole);
+}
+
 Win32Console::Win32Console(HANDLE input, HANDLE output, const ConsoleControl& control)
     : input_(input), output_(output), wake_(control.wake_event()), under_wine_(UnderWine()) {
   if (::GetConsoleMode(input, &saved_input_mode_) == 0 ||
       ::GetConsoleMode(output, &saved_output_mode_) == 0 ||
       ::GetConsoleScreenBufferInfo(output, &saved_) == 0) {
-    throw ConsoleError("not a console");
+    throw TerminalRefused(std::string(kNotAConsole));
   }
   ::GetConsoleCursorInfo(output, &saved_cursor_);
   const WindowSize window = WindowSizeOf(saved_);
@@ -61,7 +69,7 @@ Win32Console::Win32Console(HANDLE input, HANDLE output, const ConsoleControl& co
   // The largest window the screen and font allow; a console that cannot tell says 0x0.
   const COORD largest = ::GetLargestConsoleWindowSize(output);
   if ((largest.X != 0 || largest.Y != 0) && !WindowSize{largest.X, largest.Y}.HoldsTheScreen()) {
-    throw ConsoleError(too_small);
+    throw TerminalRefused(too_small);
   }
   const WindowSize screen{kScreenColumns, kScreenRows};
   Resize(output, saved_, screen, screen);
@@ -69,7 +77,7 @@ Win32Console::Win32Console(HANDLE input, HANDLE output, const ConsoleControl& co
   ::GetConsoleScreenBufferInfo(output, &now);
   if (!WindowSizeOf(now).HoldsTheScreen()) {
     Restore();
-    throw ConsoleError(too_small);
+    throw TerminalRefused(too_small);
   }
   // Where the buffer could not be made 80x25 the screen stands at the window's top
   // left; nothing of what the window showed before stays beside it.
