@@ -11,20 +11,8 @@ void FakeDisplay::Show(const Frame& frame) {
   cursor_column = frame.cursor_column;
 }
 
-FakeKeyboard::FakeKeyboard(const std::vector<Key>& script) {
-  for (Key key : script) Type(key);
-}
-
-void FakeKeyboard::TypeNow(Key key) {
-  if (!Intercepted(key)) typed_.push_back({key, true});
-}
-
-std::optional<Key> FakeKeyboard::ReadKey() {
-  if (typed_.empty()) return std::nullopt;
-  const Typed typed = typed_.front();
-  typed_.pop_front();
-  if (!typed.offered && Intercepted(typed.key)) return std::nullopt;
-  return typed.key;
+void FakeKeyboard::TakeInput() {
+  if (intercepting() && !Readable() && next_ < script_.size()) Accept(script_[next_++]);
 }
 
 void FakeKeyboard::WaitForInput() {

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -39,18 +38,16 @@ class Terminal final : public Display, public Keyboard, private StopHandler {
   Terminal& operator=(const Terminal&) = delete;
 
   void Show(const Frame& frame) override;
-  std::optional<Key> ReadKey() override;
   void WaitForInput() override;
-  void SetIntercepting(bool on) override;
 
   /// What was assumed of an unset or unknown terminal type, to be told after the end;
   /// empty when the type is known.
   const std::string& assumption() const { return description_.assumption; }
 
  private:
-  void TakeInput();
+  void TakeInput() override;
+  void ThrowIfEnding() override;
   void Accept(const std::vector<Key>& keys);
-  bool KeyWaiting() const { return !keys_.empty() && !too_small_; }
   void ShowAll();
   void Write(const std::string& bytes);
   void BeforeStop() override;
@@ -68,8 +65,6 @@ class Terminal final : public Display, public Keyboard, private StopHandler {
   int last_cursor_column_ = 1;
   termios program_modes_{};
   bool too_small_ = false;
-  std::deque<Key> keys_;
-  bool intercepted_ = false;
   bool hung_up_ = false;
 };
 

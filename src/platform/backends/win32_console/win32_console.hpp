@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include "platform/backends/win32_dos/console_control.hpp"
@@ -32,13 +31,12 @@ class Win32Console final : public Display, public Keyboard {
   Win32Console& operator=(const Win32Console&) = delete;
 
   void Show(const Frame& frame) override;
-  std::optional<Key> ReadKey() override;
   void WaitForInput() override;
   void SetIntercepting(bool on) override;
 
  private:
-  void TakeInput();
-  void Accept(Key key);
+  void TakeInput() override;
+  void ThrowIfEnding() override;
   void Restore();
   void ApplyInputMode();
   void WriteCells(int row, int column, const CHAR_INFO* cells, int count);
@@ -59,8 +57,6 @@ class Win32Console final : public Display, public Keyboard {
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   bool cursor_placed_ = false;
-  std::deque<Key> keys_;
-  bool intercepted_ = false;
 };
 
 }  // namespace platform
