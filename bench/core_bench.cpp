@@ -12,6 +12,7 @@
 
 #include "app/program.hpp"
 #include "app/select_aircraft.hpp"
+#include "patch/patch_request.hpp"
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
 #include "platform/backends/posix_terminal/key_decoder.hpp"
@@ -96,7 +97,7 @@ void BM_JobScriptAndPatcher(benchmark::State& state) {
   JobDirectory directory;
   platform::PosixFileSystem files;
   platform::PosixCommandInterpreter interpreter;
-  interpreter.Run(app::InstallCommand(files, {}));
+  interpreter.Run(patch::InstallCommand(files, {}));
   bool red = false;
   for (auto _ : state) {
     red = !red;
@@ -112,7 +113,7 @@ void BM_CopyPatcher(benchmark::State& state) {
   JobDirectory directory;
   platform::PosixFileSystem files;
   platform::PosixCommandInterpreter interpreter;
-  const std::string copy = app::InstallCommand(files, {});
+  const std::string copy = patch::InstallCommand(files, {});
   for (auto _ : state) {
     state.PauseTiming();
     ::unlink("d.exe");

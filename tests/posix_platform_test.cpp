@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.hpp"
+#include "patch/patch_request.hpp"
 #include "platform/backends/posix_dos/directory_lock.hpp"
 #include "platform/backends/posix_dos/file_copy.hpp"
 #include "platform/backends/posix_dos/find_dos_name.hpp"
@@ -399,7 +399,7 @@ TEST(PosixCommandInterpreterTest, CopiesAnInstalledPatcherWhosePathHasBlanks) {
   std::filesystem::create_directory("sim");
   std::filesystem::current_path("sim");
   const std::string installed = (dir.path() / "my tools/libexec/tintbay.ovl").string();
-  EXPECT_TRUE(interpreter.Run(app::InstallCommand(files, installed)).succeeded);
+  EXPECT_TRUE(interpreter.Run(patch::InstallCommand(files, installed)).succeeded);
   EXPECT_EQ(ReadFile("d.exe"), kFakePatcher);
   EXPECT_EQ(::access("d.exe", X_OK), 0);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "patch/patch_request.hpp"
 #include "platform/dos/outcome_words.hpp"
 #include "platform/faces/failure.hpp"
 #include "platform/faces/termination.hpp"
@@ -146,7 +147,7 @@ TEST(ProgramTest, TheStartUpCopyTakesTheDirectorysPatcherElseTheInstalledOne) {
   // 18 characters of the line are the copy's own: an installed path of up to 106
   // characters fits the interpreter's limit.
   platform::fake::FakeFileSystem empty;
-  EXPECT_EQ(app::InstallCommand(empty, std::string(106, 'a')).size(), platform::kMaxCommandLineLength);
+  EXPECT_EQ(patch::InstallCommand(empty, std::string(106, 'a')).size(), platform::kMaxCommandLineLength);
 }
 
 // Nothing is drawn before the copy, so nothing is shown: the terminal keeps what
@@ -193,8 +194,10 @@ TEST(ProgramTest, F1InAnyMenuStartsOverWithoutWritingAnything) {
     h.keyboard.Type(keys::kDown);
     h.keyboard.Type(keys::kF1);
     h.Choose(3);  // read by the aircraft menu of the new pass: bar on "Sopwith" again
+    std::string script_while_waiting;
+    h.keyboard.on_wait = [&] { script_while_waiting = h.files.files["ff"]; };
     EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
-    EXPECT_EQ(h.files.files["ff"], "previous script");
+    EXPECT_EQ(script_while_waiting, "previous script");
     EXPECT_TRUE(h.files.writes.empty());
     EXPECT_EQ(h.interpreter.command_lines, std::vector<std::string>{kInstall});
     EXPECT_EQ(ShownRow(h, 13, 31), "▒╔═Select the part of plane:══╗") << "aircraft 3 chosen";
@@ -368,21 +371,25 @@ TEST(ProgramTest, FailuresToWriteTheScriptEndTheProgramWithTheirWords) {
   }
 }
 
-// A signal or a closed window while the patcher runs: the job's wait ends with a
-// request to end, and the program cleans up as the quit sequence does.
+// A signal or a closed window while the patcher or the start-up copy runs: the
+// wait ends with a request to end, and the program cleans up as the quit sequence
+// does, also after a copy that made "d.exe" before the request was seen.
 TEST(ProgramTest, ARequestToEndClearsTheScreenDeletesTheFilesAndGivesItsStatus) {
-  ProgramHarness h;
-  h.files.files["d.exe"] = "patcher";
-  h.interpreter.on_run = [&](std::string_view line) {
-    if (line.starts_with("d.exe")) throw platform::TerminationRequest{15};
-    return platform::CommandOutcome{};
-  };
-  h.Choose(1);
-  h.Choose(1);
-  h.Choose(1);
-  EXPECT_EQ(app::RunProgram(h.machine), 128 + 15);
-  EXPECT_TRUE(h.files.files.empty()) << "d.exe and ff deleted";
-  for (int row : {1, 3, 25}) EXPECT_EQ(ShownRow(h, row), "") << "the screen is left cleared, row " << row;
+  for (const std::string ended : {"d.exe", "Copy"}) {
+    SCOPED_TRACE(ended);
+    ProgramHarness h;
+    h.interpreter.on_run = [&](std::string_view line) {
+      h.files.files["d.exe"] = "patcher";
+      if (line.starts_with(ended)) throw platform::TerminationRequest{15};
+      return platform::CommandOutcome{};
+    };
+    h.Choose(1);
+    h.Choose(1);
+    h.Choose(1);
+    EXPECT_EQ(app::RunProgram(h.machine), 128 + 15);
+    EXPECT_TRUE(h.files.files.empty()) << "d.exe and ff deleted";
+    for (int row : {1, 3, 25}) EXPECT_EQ(ShownRow(h, row), "") << "the screen is left cleared, row " << row;
+  }
 }
 
 TEST(ProgramTest, AnyOtherFailureEndsThroughTheFailureWords) {

@@ -1,6 +1,5 @@
 #include "cli/command_line.hpp"
 
-#include "app/select_aircraft.hpp"
 #include "cli/list_colours.hpp"
 #include "patcher/errors.hpp"
 #include "print/printer.hpp"
@@ -9,8 +8,6 @@
 namespace cli {
 
 namespace {
-
-static_assert(app::kTitle.ends_with(print::kVersion), "the main screen's title shows the program's version");
 
 constexpr std::string_view kUsage =
     "Usage: tintbay\n"

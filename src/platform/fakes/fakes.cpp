@@ -17,6 +17,7 @@ void FakeKeyboard::TakeInput() {
 
 void FakeKeyboard::WaitForInput() {
   ++waits;
+  if (on_wait) on_wait();
   throw KeysExhausted{};
 }
 

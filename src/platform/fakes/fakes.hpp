@@ -47,6 +47,7 @@ class FakeKeyboard : public Keyboard {
   void WaitForInput() override;
 
   int waits = 0;
+  std::function<void()> on_wait;  ///< called as the wait begins, while the program still runs
 
  private:
   void TakeInput() override;
