@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "patch/failed_job.hpp"
 #include "patch/patch_request.hpp"
 #include "platform/dos/outcome_words.hpp"
 #include "platform/faces/failure.hpp"
@@ -438,6 +439,28 @@ TEST(ProgramTest, AJobAfterAFailedCopyNamesTheCopysFailure) {
   EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
   EXPECT_EQ(ShownRow(h, 14, 31), "▒║ sim4.air not changed:      ║");
   EXPECT_EQ(ShownRow(h, 15, 31), "▒║ tintbay.ovl not found here ║");
+}
+
+// The notice reads the patcher's reason from its exit status, never from its
+// error line; whatever else went wrong is said in the interpreter's words.
+TEST(FailedJobTest, TheNoticeTakesThePatchersWordsForItsExitStatus) {
+  struct Case {
+    platform::CommandOutcome outcome;
+    const char* words;
+  };
+  const Case cases[] = {
+      {{false, "d.exe: sim2.air: line 3: something else", 9}, "disk full"},
+      {{false, "", 19}, "address outside the file"},
+      {{false, "d.exe: ended with status 1", 1}, "d.exe: ended with status 1"},
+      {{false, "d.exe not found", std::nullopt}, "d.exe not found"},
+      {{false, "d.exe: stopped by signal 9, a long way from here", std::nullopt},
+       "d.exe: stopped by signal 9,"},
+      {{false, "", std::nullopt}, "the patcher failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    EXPECT_EQ(patch::NoticeWordsOfRun(c.outcome), c.words);
+  }
 }
 
 TEST(ProgramTest, InterpreterFailuresEndTheProgramBeforeAnythingIsDrawn) {

@@ -1,7 +1,7 @@
 #include "cli/command_line.hpp"
 
 #include "cli/list_colours.hpp"
-#include "patcher/errors.hpp"
+#include "patcher/contract.hpp"
 #include "print/printer.hpp"
 #include "print/version.hpp"
 
@@ -51,7 +51,7 @@ constexpr std::string_view kUsage =
 // Text on the standard output; a write error gives status 1 and a line on the error output.
 int Finish(print::Printer& out, print::Printer& errors, int status) {
   if (out.Flush()) return status;
-  errors.Text("tintbay: ").Text(patcher::ErrorWords(patcher::Error::OutputFailed)).Char('\n').Flush();
+  errors.Text("tintbay: ").Text(patcher::ReasonOf(patcher::Error::OutputFailed).words).Char('\n').Flush();
   return 1;
 }
 

@@ -1,6 +1,6 @@
 #include "patch/failed_job.hpp"
 
-#include "platform/faces/byte_files.hpp"
+#include "patcher/contract.hpp"
 #include "screen/draw_frame.hpp"
 
 namespace patch {
@@ -9,16 +9,29 @@ namespace {
 
 constexpr int kNoticeRow = 13;
 constexpr int kNoticeColumn = 2;
-// The words that end the patcher's error lines are made to fit the notice whole.
-static_assert(platform::kMaxErrorWords == kNoticeTextWidth);
+
+constexpr bool EveryReasonFits() {
+  for (const patcher::Reason& reason : patcher::kReasons) {
+    if (reason.words.size() > kNoticeTextWidth) return false;
+  }
+  return true;
+}
+static_assert(EveryReasonFits(), "the notice shows the words of each of the patcher's exit statuses whole");
 
 }  // namespace
 
-std::string NoticeReason(std::string_view message) {
-  const auto colon = message.rfind(": ");
-  if (colon != std::string_view::npos) message.remove_prefix(colon + 2);
-  if (message.empty()) message = "the patcher failed";
-  return std::string(message.substr(0, kNoticeTextWidth));
+std::string NoticeWordsOfRun(const platform::CommandOutcome& outcome) {
+  if (outcome.exit_status) {
+    if (const patcher::Reason* reason = patcher::ReasonOfExitStatus(*outcome.exit_status)) {
+      return std::string(reason->words);
+    }
+  }
+  return NoticeWords(outcome.reason);
+}
+
+std::string NoticeWords(std::string_view reason) {
+  if (reason.empty()) reason = "the patcher failed";
+  return std::string(reason.substr(0, kNoticeTextWidth));
 }
 
 void DrawFailedJobNotice(screen::ScreenBuffer& screen, const FailedJob& job) {

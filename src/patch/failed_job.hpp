@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/faces/command_interpreter.hpp"
 #include "screen/screen_buffer.hpp"
 
 namespace patch {
@@ -20,9 +21,14 @@ struct FailedJob {
 inline constexpr int kNoticeWidth = 30;
 inline constexpr std::size_t kNoticeTextWidth = kNoticeWidth - 3;
 
-/// The words of a failed job's notice for `message`: its last part after ": "
-/// ("d.exe: sim2.air: file not found" gives "file not found"), cut to fit the box.
-std::string NoticeReason(std::string_view message);
+/// The words of a failed job's notice for the patcher's run `outcome`: the words
+/// of the patcher's exit status ("file not found") where it gave one of its own,
+/// else the interpreter's reason (NoticeWords).
+std::string NoticeWordsOfRun(const platform::CommandOutcome& outcome);
+
+/// `reason` as a failed job's notice gives it: cut to fit the box, "the patcher
+/// failed" when there is none.
+std::string NoticeWords(std::string_view reason);
 
 /// Draws the notice of a failed job in a small box where the part menu opens,
 /// which covers it completely.

@@ -24,7 +24,7 @@ std::optional<FailedJob> PatchJob::Apply(const PatchRequest& request) {
   if (outcome.succeeded) return std::nullopt;
   // Without its start-up copy there was no patcher to run: the copy's failure is the reason.
   return FailedJob{std::string(request.aircraft_file),
-                   NoticeReason(copied_.succeeded ? outcome.reason : copied_.reason)};
+                   copied_.succeeded ? NoticeWordsOfRun(outcome) : NoticeWords(copied_.reason)};
 }
 
 void PatchJob::RemoveFiles() {
