@@ -124,22 +124,23 @@ TEST(ProgramTest, SopwithTopCowlingInWhiteIsSeventeenExactBytes) {
 TEST(ProgramTest, TheStartUpCopyTakesTheDirectorysPatcherElseTheInstalledOne) {
   struct Case {
     const char* name;
-    bool shipped_here;
+    const char* shipped_here;  // the patcher's name in the directory, if it holds one
     std::string installed;
     std::string copy;
   };
   const Case cases[] = {
-      {"the directory's own wins", true, "/usr/libexec/tintbay/tintbay.ovl", kInstall},
-      {"none here: the installed one", false, "/usr/libexec/tintbay/tintbay.ovl",
+      {"the directory's own wins", "tintbay.ovl", "/usr/libexec/tintbay/tintbay.ovl", kInstall},
+      {"whatever the case of its name", "TINTBAY.OVL", "/usr/libexec/tintbay/tintbay.ovl", kInstall},
+      {"none here: the installed one", nullptr, "/usr/libexec/tintbay/tintbay.ovl",
        "Copy \"/usr/libexec/tintbay/tintbay.ovl\" d.exe >nul"},
-      {"blanks stay inside the quotes", false, "/opt/my tools/libexec/tintbay/tintbay.ovl",
+      {"blanks stay inside the quotes", nullptr, "/opt/my tools/libexec/tintbay/tintbay.ovl",
        "Copy \"/opt/my tools/libexec/tintbay/tintbay.ovl\" d.exe >nul"},
-      {"neither: the copy fails as before", false, "", kInstall},
+      {"neither: the copy fails as before", nullptr, "", kInstall},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramHarness h;
-    if (c.shipped_here) h.files.files["tintbay.ovl"] = "patcher";
+    if (c.shipped_here != nullptr) h.files.files[c.shipped_here] = "patcher";
     h.machine.installed_patcher = c.installed;
     h.keyboard.Type(keys::kF10);
     EXPECT_EQ(app::RunProgram(h.machine), 0);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/pc/dos_names.hpp"
+
 namespace platform::fake {
 
 void FakeDisplay::Show(const Frame& frame) {
@@ -34,6 +36,11 @@ void FakeFileSystem::WriteTextFile(std::string_view name, std::string_view conte
     throw PlatformFailure(failure->second, std::string(name));
   }
   files[std::string(name)] = std::string(content);
+}
+
+bool FakeFileSystem::Present(std::string_view name) {
+  return std::any_of(files.begin(), files.end(),
+                     [&](const auto& file) { return SameDosName(file.first, name); });
 }
 
 RemoveResult FakeFileSystem::Remove(std::string_view name) {

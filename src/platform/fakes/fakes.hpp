@@ -71,7 +71,8 @@ class FakeFileSystem : public FileSystem {
  public:
   void WriteTextFile(std::string_view name, std::string_view content) override;
   RemoveResult Remove(std::string_view name) override;
-  bool Present(std::string_view name) override { return files.contains(name); }
+  /// Matches the name without regard to case, as the real ones do.
+  bool Present(std::string_view name) override;
 
   std::map<std::string, std::string, std::less<>> files;
   std::map<std::string, Failure, std::less<>> write_failures;
