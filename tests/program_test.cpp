@@ -429,7 +429,7 @@ TEST(ProgramTest, AnyOtherFailureEndsThroughTheFailureWords) {
   }
 }
 
-TEST(ProgramTest, AJobAfterAFailedCopyNamesTheCopysFailure) {
+TEST(ProgramTest, AJobAfterAFailedStartUpCopyGivesTheReasonOfTheCopy) {
   ProgramHarness h;
   h.interpreter.on_run = [](std::string_view line) {
     return platform::NotRun(line == kInstall ? "tintbay.ovl not found here" : "d.exe not found");
