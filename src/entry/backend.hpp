@@ -24,7 +24,7 @@ class Held {
   virtual ~Held() = default;
 };
 
-/// `T`, made from `arguments`, held as a Held.
+/// A `T` held as a Held.
 template <typename T>
 class Holding final : public Held {
  public:
@@ -85,8 +85,8 @@ class Backend {
   /// program holds it. Throws PlatformFailure when it cannot be taken at all.
   virtual std::unique_ptr<Held> LockDirectory() = 0;
 
-  /// From now on, a request from outside to end the program (a signal, Ctrl+C, a
-  /// closed window) ends the program's next wait with TerminationRequest.
+  /// Until the object ends, a request from outside to end the program (a signal,
+  /// Ctrl+C, a closed window) ends the program's next wait with TerminationRequest.
   virtual std::unique_ptr<Held> WatchTermination() = 0;
 
   /// Why the menus cannot have a terminal, in the words of the error report;
