@@ -1,8 +1,9 @@
 // Micro-benchmarks of the core: drawing the main screen into the model, one bar
-// move (the model and the bytes it costs), decoding key sequences, and the patch
-// job's own file and process work.
+// move (the model and the bytes it costs), reading typed keys, decoding key
+// sequences, and the patch job's own file and process work.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,10 +13,12 @@
 
 #include "app/program.hpp"
 #include "app/select_aircraft.hpp"
+#include "patch/patch_request.hpp"
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
 #include "platform/backends/posix_terminal/key_decoder.hpp"
 #include "platform/backends/posix_terminal/screen_renderer.hpp"
+#include "platform/backends/posix_terminal/terminal.hpp"
 #include "platform/backends/posix_terminal/terminfo.hpp"
 #include "platform/fakes/fakes.hpp"
 #include "screen/paint_bar.hpp"
@@ -59,6 +62,46 @@ void BM_BarMove(benchmark::State& state) {
 }
 BENCHMARK(BM_BarMove);
 
+// Keys typed ahead into a real terminal, a pseudo-terminal here, and read one by
+// one as a menu reads them: taken in and decoded, offered to the interception of
+// F1 and F10, queued and read.
+void BM_ReadTypedKeys(benchmark::State& state) {
+  struct TakesNone final : platform::KeyInterceptor {
+    bool Intercept(platform::HotKey) override { return false; }
+  };
+  int master = -1;
+  int slave = -1;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  {
+    platform::Terminal terminal(slave, slave, "xterm-256color");
+    TakesNone interceptor;
+    terminal.SetInterceptor(&interceptor);
+    constexpr int kKeys = 256;
+    std::string typed;
+    for (int i = 0; i < kKeys; ++i) typed += i % 2 == 0 ? "\x1b[B" : "\x1b[21~";  // Down, F10
+    for (auto _ : state) {
+      if (::write(master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) break;
+      for (int read = 0; read < kKeys;) {
+        if (terminal.ReadKey()) {
+          ++read;
+        } else {
+          terminal.WaitForInput();
+        }
+      }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * kKeys));
+  }
+  ::close(master);
+  ::close(slave);
+}
+BENCHMARK(BM_ReadTypedKeys)->Unit(benchmark::kMicrosecond);
+
 std::string MixedKeys() {
   const std::string pieces[] = {"\x1b[A",       "\x1bOB",      "\r",       "P",
                                 "\x1b[1;2P",    "\x1b[21;5~",  "\x1b[[A",  "\x1b[11^",
@@ -96,7 +139,7 @@ void BM_JobScriptAndPatcher(benchmark::State& state) {
   JobDirectory directory;
   platform::PosixFileSystem files;
   platform::PosixCommandInterpreter interpreter;
-  interpreter.Run(app::InstallCommand(files, {}));
+  interpreter.Run(patch::InstallCommand(files, {}));
   bool red = false;
   for (auto _ : state) {
     red = !red;
@@ -112,7 +155,7 @@ void BM_CopyPatcher(benchmark::State& state) {
   JobDirectory directory;
   platform::PosixFileSystem files;
   platform::PosixCommandInterpreter interpreter;
-  const std::string copy = app::InstallCommand(files, {});
+  const std::string copy = patch::InstallCommand(files, {});
   for (auto _ : state) {
     state.PauseTiming();
     ::unlink("d.exe");

@@ -1,7 +1,7 @@
 // Fuzzes the patcher's core, in memory, with any script against any small file.
 // It must never crash, never change the file's length, change nothing without a
-// "w" and no byte that no "e" addresses, and end every error line with words a
-// failed-job notice can show.
+// "w" and no byte that no "e" addresses, and end every error line with the words
+// of one of its reasons, the last of them those of its exit status.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "patcher/contract.hpp"
 #include "patcher/debug_commands.hpp"
 #include "patcher/line_reader.hpp"
 #include "patcher/patcher.hpp"
@@ -48,17 +49,28 @@ bool Addressed(const std::vector<unsigned>& entries, unsigned address) {
   return false;
 }
 
-bool ErrorLinesFit(std::string_view errors) {
+// The reason whose words end `line`, if any.
+const patcher::Reason* ReasonEnding(std::string_view line) {
+  for (const patcher::Reason& reason : patcher::kReasons) {
+    if (line.ends_with(": " + std::string(reason.words))) return &reason;
+  }
+  return nullptr;
+}
+
+// True when every error line names a reason, and the exit status is the last
+// one's, or success when there is none.
+bool ErrorLinesTellTheStatus(std::string_view errors, int status) {
+  const patcher::Reason* last = nullptr;
   while (!errors.empty()) {
     const auto end = errors.find('\n');
     if (end == std::string_view::npos) return false;
     const std::string_view line = errors.substr(0, end);
     if (!line.starts_with("d.exe: sim2.air: ")) return false;
-    const std::string_view words = line.substr(line.rfind(": ") + 2);
-    if (words.empty() || words.size() > platform::kMaxErrorWords) return false;
+    last = ReasonEnding(line);
+    if (last == nullptr) return false;
     errors.remove_prefix(end + 1);
   }
-  return true;
+  return status == (last != nullptr ? last->exit_status : patcher::kSucceeded);
 }
 
 }  // namespace
@@ -80,7 +92,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Requests requests = ReadRequests(script);
   const std::string after = files.Text("SIM2.AIR");
-  if (status != 0 && status != 1) std::abort();
   if (files.files.size() != 1 || after.size() != content.size()) std::abort();
   if (static_cast<int>(files.writes.size()) > requests.writes) std::abort();
   for (std::size_t i = 0; i < after.size(); ++i) {
@@ -89,7 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     }
   }
-  if (!ErrorLinesFit(errors.text)) std::abort();
-  if ((status == 1) != !errors.text.empty()) std::abort();
+  if (!ErrorLinesTellTheStatus(errors.text, status)) std::abort();
   return 0;
 }

@@ -13,7 +13,8 @@
 #include "cli/names.hpp"
 #include "patch/patch_request.hpp"
 #include "patcher/patcher.hpp"
-#include "platform/backends/posix_dos/posix_command_interpreter.hpp"
+#include "platform/dos/outcome_words.hpp"
+#include "platform/dos/parse_command_line.hpp"
 #include "platform/faces/failure.hpp"
 #include "platform/faces/termination.hpp"
 #include "platform/fakes/fake_byte_files.hpp"
@@ -57,19 +58,22 @@ struct Directory {
   platform::CommandOutcome Play(std::string_view line) {
     const auto parsed = platform::ParseCommandLine(line);
     if (parsed->words[0] == "Copy") {
-      if (!files.files.contains(parsed->words[1])) return {false, parsed->words[1] + " not found"};
+      if (!files.files.contains(parsed->words[1]))
+        return platform::NotRun(platform::NotFound(parsed->words[1]));
       files.files["d.exe"] = files.files.at(parsed->words[1]);
       return {};
     }
-    if (!files.files.contains(parsed->words[0])) return {false, parsed->words[0] + " not found"};
+    if (!files.files.contains(parsed->words[0]))
+      return platform::NotRun(platform::NotFound(parsed->words[0]));
     scripts.push_back(files.files.at(*parsed->input));
     FakeInput input(scripts.back());
     FakeOutput out;
     FakeOutput errors;
     const std::vector<std::string_view> arguments(parsed->words.begin() + 1, parsed->words.end());
-    if (patcher::RunPatcher(parsed->words[0], arguments, aircraft, input, out, errors) == 0) return {};
-    errors.text.pop_back();  // the line end
-    return {false, errors.text};
+    const int status = patcher::RunPatcher(parsed->words[0], arguments, aircraft, input, out, errors);
+    platform::ErrorTail tail;
+    tail.Append(errors.text);
+    return platform::ProgramEnded(parsed->words[0], status, tail);
   }
 
   struct Result {

@@ -1,6 +1,6 @@
 // The patcher installed with the program, found from the program's own place in
 // an install tree laid out in a scratch directory.
-#include "main/installed_patcher.hpp"
+#include "entry/installed_patcher.hpp"
 
 #include <gtest/gtest.h>
 

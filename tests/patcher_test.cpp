@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/aircraft_catalogue.hpp"
+#include "patcher/contract.hpp"
 #include "patcher/debug_commands.hpp"
 #include "patcher/line_reader.hpp"
 #include "patcher/patcher.hpp"
@@ -163,29 +164,30 @@ TEST(PatcherTest, BadInputIsMarkedAndPassedOver) {
     const char* name;
     std::string script;
     const char* error_line;
+    int status;
   };
   const Case cases[] = {
-      {"unknown command", "x 01ae\r\nw\r\nq\r\n", "d.exe: sim2.air: line 1: unknown command\n"},
+      {"unknown command", "x 01ae\r\nw\r\nq\r\n", "d.exe: sim2.air: line 1: unknown command\n", 14},
       {"bad hexadecimal value", "e01ae\r\nzz\r\nw\r\nq\r\n",
-       "d.exe: sim2.air: line 2: bad hexadecimal value\n"},
-      {"three digits", "e01ae\r\n123\r\nw\r\nq\r\n", "d.exe: sim2.air: line 2: bad hexadecimal value\n"},
+       "d.exe: sim2.air: line 2: bad hexadecimal value\n", 16},
+      {"three digits", "e01ae\r\n123\r\nw\r\nq\r\n", "d.exe: sim2.air: line 2: bad hexadecimal value\n", 16},
       {"a command as the value line", "e01ae\r\nw\r\nq\r\n",
-       "d.exe: sim2.air: line 2: bad hexadecimal value\n"},
+       "d.exe: sim2.air: line 2: bad hexadecimal value\n", 16},
       {"below the file", "e00ff\r\n05\r\nw\r\nq\r\n",
-       "d.exe: sim2.air: line 1: 00ff-00ff not in 0100-02ff: address outside the file\n"},
+       "d.exe: sim2.air: line 1: 00ff-00ff not in 0100-02ff: address outside the file\n", 19},
       {"past the file", "e0300\r\n05\r\nw\r\nq\r\n",
-       "d.exe: sim2.air: line 1: 0300-0300 not in 0100-02ff: address outside the file\n"},
+       "d.exe: sim2.air: line 1: 0300-0300 not in 0100-02ff: address outside the file\n", 19},
       {"a list running past the file", "e 2ff 01 02\r\nw\r\n",
-       "d.exe: sim2.air: line 1: 02ff-0300 not in 0100-02ff: address outside the file\n"},
-      {"no value line", "e01ae", "d.exe: sim2.air: line 1: no value line\n"},
-      {"text after w", "e01ae\r\n05\r\nw now\r\n", "d.exe: sim2.air: line 3: text after command\n"},
+       "d.exe: sim2.air: line 1: 02ff-0300 not in 0100-02ff: address outside the file\n", 19},
+      {"no value line", "e01ae", "d.exe: sim2.air: line 1: no value line\n", 18},
+      {"text after w", "e01ae\r\n05\r\nw now\r\n", "d.exe: sim2.air: line 3: text after command\n", 17},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeByteFiles files;
     files.Put("sim2.air", original);
     const PatchRun run = Patch(files, "sim2.air", c.script);
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(files.Text("sim2.air"), original);
     EXPECT_EQ(run.errors, c.error_line);
   }
@@ -194,9 +196,32 @@ TEST(PatcherTest, BadInputIsMarkedAndPassedOver) {
   FakeByteFiles files;
   files.Put("sim2.air", original);
   const PatchRun run = Patch(files, "sim2.air", "x\r\ne01ae\r\n05\r\nw\r\nq\r\n");
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 14) << "the bad command's reason, though the rest went well";
   EXPECT_EQ(run.out, "x\n^ Error\nWriting 00200 bytes\n") << "DEBUG's mark under the fault";
   EXPECT_EQ(files.Text("sim2.air")[0xAE], 0x05);
+}
+
+// The exit status tells the program that ran the patcher why it changed nothing,
+// without reading its error line: the reason of the last failure. The usage
+// lists every status with the words of its reason.
+TEST(PatcherTest, TheExitStatusIsTheReasonOfTheLastFailure) {
+  for (const auto& [script, status] :
+       {std::pair{"x\r\ne01ae\r\nzz\r\nw\r\n", 16}, std::pair{"e01ae\r\nzz\r\nx\r\nw\r\n", 14}}) {
+    SCOPED_TRACE(script);
+    FakeByteFiles files;
+    files.Put("sim2.air", Aircraft());
+    EXPECT_EQ(Patch(files, "sim2.air", script).status, status);
+  }
+  FakeByteFiles files;
+  FakeInput input("");
+  const std::string usage = RunOn(files, input, {"--help"}).out;
+  for (const Reason& reason : kReasons) {
+    SCOPED_TRACE(reason.words);
+    EXPECT_NE(usage.find(" " + std::to_string(reason.exit_status) + "  " + std::string(reason.words)),
+              std::string::npos);
+    EXPECT_EQ(ReasonOfExitStatus(reason.exit_status), &reason);
+  }
+  for (const int status : {0, 1, 2, 23}) EXPECT_EQ(ReasonOfExitStatus(status), nullptr) << status;
 }
 
 TEST(PatcherTest, FilesThatCannotBePatched) {
@@ -208,17 +233,18 @@ TEST(PatcherTest, FilesThatCannotBePatched) {
     std::optional<FileError> write_error;
     const char* out;
     const char* error_line;
+    int status;
   };
   const Case cases[] = {
       {"missing", std::nullopt, std::nullopt, std::nullopt, "File not found\n",
-       "d.exe: sim2.air: file not found\n"},
-      {"empty", "", std::nullopt, std::nullopt, "Access denied\n", "d.exe: sim2.air: file is empty\n"},
+       "d.exe: sim2.air: file not found\n", 3},
+      {"empty", "", std::nullopt, std::nullopt, "Access denied\n", "d.exe: sim2.air: file is empty\n", 5},
       {"not a file", Aircraft(), FileError::NotAFile, std::nullopt, "Access denied\n",
-       "d.exe: sim2.air: not a file\n"},
+       "d.exe: sim2.air: not a file\n", 4},
       {"read-only", Aircraft(), std::nullopt, FileError::ReadOnly, "Writing 00200 bytes\nAccess denied\n",
-       "d.exe: sim2.air: file is read-only\n"},
+       "d.exe: sim2.air: file is read-only\n", 8},
       {"disk full", Aircraft(), std::nullopt, FileError::DiskFull,
-       "Writing 00200 bytes\nInsufficient disk space\n", "d.exe: sim2.air: disk full\n"},
+       "Writing 00200 bytes\nInsufficient disk space\n", "d.exe: sim2.air: disk full\n", 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,7 +253,7 @@ TEST(PatcherTest, FilesThatCannotBePatched) {
     if (c.load_error) files.load_errors["sim2.air"] = *c.load_error;
     if (c.write_error) files.write_errors["sim2.air"] = *c.write_error;
     const PatchRun run = Patch(files, "sim2.air", script);
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.errors, c.error_line);
     EXPECT_TRUE(files.writes.empty());
@@ -296,7 +322,7 @@ TEST(PatcherTest, ALineIsAtMost127Characters) {
     FakeByteFiles files;
     files.Put("sim2.air", original);
     const PatchRun run = Patch(files, "sim2.air", c.script);
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 20);
     EXPECT_EQ(run.errors, c.error_line);
     const std::string now = files.Text("sim2.air");
     EXPECT_EQ(
@@ -315,7 +341,7 @@ TEST(PatcherTest, EndlessInputWithoutALineEnd) {
     files.Put("sim4.air", original);
     FakeInput input("\r\ne01a8\r\n04\r\nw\r\nq\r\n", kZeros);
     const PatchRun run = RunOn(files, input, {"sim4.air"});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 20);
     EXPECT_EQ(run.errors, "d.exe: sim4.air: line 1: line too long\n");
     EXPECT_EQ(run.out, std::string(kMaxLineLength, '\0') + "\n" + std::string(kMaxLineLength, ' ') +
                            "^ Error\nWriting 00200 bytes\n");
@@ -325,7 +351,7 @@ TEST(PatcherTest, EndlessInputWithoutALineEnd) {
   files.Put("sim4.air", original);
   FakeInput input("", kZeros);
   const PatchRun run = RunOn(files, input, {"sim4.air"});
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 20);
   EXPECT_EQ(run.errors, "d.exe: sim4.air: line 1: line too long\n");
   EXPECT_EQ(files.Text("sim4.air"), original);
 }
@@ -339,7 +365,7 @@ TEST(PatcherTest, FailedInputAndOutput) {
     FakeInput input("e01ae\r\n05\r\n");
     input.fail_at_end = true;
     const PatchRun run = RunOn(files, input, {"sim2.air"});
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 21);
     EXPECT_EQ(run.errors, "d.exe: sim2.air: commands cannot be read\n");
     EXPECT_EQ(files.Text("sim2.air"), original);
   }
@@ -357,7 +383,7 @@ TEST(PatcherTest, FailedInputAndOutput) {
     files.Put("sim2.air", original);
     FakeInput input("e01ae\r\n05\r\nw\r\nq\r\n");
     const PatchRun run = RunOn(files, input, {"sim2.air"}, true);
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 22);
     EXPECT_EQ(run.errors, "d.exe: output cannot be written\n");
     EXPECT_EQ(files.Text("sim2.air")[0xAE], 0x05);
   }
@@ -392,7 +418,7 @@ TEST(PatcherTest, TheCommandLine) {
   FakeByteFiles files;
   FakeInput input("");
   const PatchRun run = RunOn(files, input, {"--help"}, true);
-  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.status, 22);
   EXPECT_EQ(run.errors, "d.exe: output cannot be written\n");
 }
 

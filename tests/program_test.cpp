@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "patch/failed_job.hpp"
+#include "patch/patch_request.hpp"
+#include "platform/dos/outcome_words.hpp"
 #include "platform/faces/failure.hpp"
 #include "platform/faces/termination.hpp"
 #include "program_harness.hpp"
@@ -121,22 +124,23 @@ TEST(ProgramTest, SopwithTopCowlingInWhiteIsSeventeenExactBytes) {
 TEST(ProgramTest, TheStartUpCopyTakesTheDirectorysPatcherElseTheInstalledOne) {
   struct Case {
     const char* name;
-    bool shipped_here;
+    const char* shipped_here;  // the patcher's name in the directory, if it holds one
     std::string installed;
     std::string copy;
   };
   const Case cases[] = {
-      {"the directory's own wins", true, "/usr/libexec/tintbay/tintbay.ovl", kInstall},
-      {"none here: the installed one", false, "/usr/libexec/tintbay/tintbay.ovl",
+      {"the directory's own wins", "tintbay.ovl", "/usr/libexec/tintbay/tintbay.ovl", kInstall},
+      {"whatever the case of its name", "TINTBAY.OVL", "/usr/libexec/tintbay/tintbay.ovl", kInstall},
+      {"none here: the installed one", nullptr, "/usr/libexec/tintbay/tintbay.ovl",
        "Copy \"/usr/libexec/tintbay/tintbay.ovl\" d.exe >nul"},
-      {"blanks stay inside the quotes", false, "/opt/my tools/libexec/tintbay/tintbay.ovl",
+      {"blanks stay inside the quotes", nullptr, "/opt/my tools/libexec/tintbay/tintbay.ovl",
        "Copy \"/opt/my tools/libexec/tintbay/tintbay.ovl\" d.exe >nul"},
-      {"neither: the copy fails as before", false, "", kInstall},
+      {"neither: the copy fails as before", nullptr, "", kInstall},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramHarness h;
-    if (c.shipped_here) h.files.files["tintbay.ovl"] = "patcher";
+    if (c.shipped_here != nullptr) h.files.files[c.shipped_here] = "patcher";
     h.machine.installed_patcher = c.installed;
     h.keyboard.Type(keys::kF10);
     EXPECT_EQ(app::RunProgram(h.machine), 0);
@@ -145,7 +149,7 @@ TEST(ProgramTest, TheStartUpCopyTakesTheDirectorysPatcherElseTheInstalledOne) {
   // 18 characters of the line are the copy's own: an installed path of up to 106
   // characters fits the interpreter's limit.
   platform::fake::FakeFileSystem empty;
-  EXPECT_EQ(app::InstallCommand(empty, std::string(106, 'a')).size(), platform::kMaxCommandLineLength);
+  EXPECT_EQ(patch::InstallCommand(empty, std::string(106, 'a')).size(), platform::kMaxCommandLineLength);
 }
 
 // Nothing is drawn before the copy, so nothing is shown: the terminal keeps what
@@ -192,8 +196,10 @@ TEST(ProgramTest, F1InAnyMenuStartsOverWithoutWritingAnything) {
     h.keyboard.Type(keys::kDown);
     h.keyboard.Type(keys::kF1);
     h.Choose(3);  // read by the aircraft menu of the new pass: bar on "Sopwith" again
+    std::string script_while_waiting;
+    h.keyboard.on_wait = [&] { script_while_waiting = h.files.files["ff"]; };
     EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
-    EXPECT_EQ(h.files.files["ff"], "previous script");
+    EXPECT_EQ(script_while_waiting, "previous script");
     EXPECT_TRUE(h.files.writes.empty());
     EXPECT_EQ(h.interpreter.command_lines, std::vector<std::string>{kInstall});
     EXPECT_EQ(ShownRow(h, 13, 31), "▒╔═Select the part of plane:══╗") << "aircraft 3 chosen";
@@ -367,21 +373,25 @@ TEST(ProgramTest, FailuresToWriteTheScriptEndTheProgramWithTheirWords) {
   }
 }
 
-// A signal or a closed window while the patcher runs: the job's wait ends with a
-// request to end, and the program cleans up as the quit sequence does.
+// A signal or a closed window while the patcher or the start-up copy runs: the
+// wait ends with a request to end, and the program cleans up as the quit sequence
+// does, also after a copy that made "d.exe" before the request was seen.
 TEST(ProgramTest, ARequestToEndClearsTheScreenDeletesTheFilesAndGivesItsStatus) {
-  ProgramHarness h;
-  h.files.files["d.exe"] = "patcher";
-  h.interpreter.on_run = [&](std::string_view line) {
-    if (line.starts_with("d.exe")) throw platform::TerminationRequest{15};
-    return platform::CommandOutcome{};
-  };
-  h.Choose(1);
-  h.Choose(1);
-  h.Choose(1);
-  EXPECT_EQ(app::RunProgram(h.machine), 128 + 15);
-  EXPECT_TRUE(h.files.files.empty()) << "d.exe and ff deleted";
-  for (int row : {1, 3, 25}) EXPECT_EQ(ShownRow(h, row), "") << "the screen is left cleared, row " << row;
+  for (const std::string ended : {"d.exe", "Copy"}) {
+    SCOPED_TRACE(ended);
+    ProgramHarness h;
+    h.interpreter.on_run = [&](std::string_view line) {
+      h.files.files["d.exe"] = "patcher";
+      if (line.starts_with(ended)) throw platform::TerminationRequest{15};
+      return platform::CommandOutcome{};
+    };
+    h.Choose(1);
+    h.Choose(1);
+    h.Choose(1);
+    EXPECT_EQ(app::RunProgram(h.machine), 128 + 15);
+    EXPECT_TRUE(h.files.files.empty()) << "d.exe and ff deleted";
+    for (int row : {1, 3, 25}) EXPECT_EQ(ShownRow(h, row), "") << "the screen is left cleared, row " << row;
+  }
 }
 
 TEST(ProgramTest, AnyOtherFailureEndsThroughTheFailureWords) {
@@ -419,11 +429,10 @@ TEST(ProgramTest, AnyOtherFailureEndsThroughTheFailureWords) {
   }
 }
 
-TEST(ProgramTest, AJobAfterAFailedCopyNamesTheCopysFailure) {
+TEST(ProgramTest, AJobAfterAFailedStartUpCopyGivesTheReasonOfTheCopy) {
   ProgramHarness h;
   h.interpreter.on_run = [](std::string_view line) {
-    return line == kInstall ? platform::CommandOutcome{false, "tintbay.ovl not found here"}
-                            : platform::CommandOutcome{false, "d.exe not found"};
+    return platform::NotRun(line == kInstall ? "tintbay.ovl not found here" : "d.exe not found");
   };
   h.Choose(1);
   h.Choose(1);
@@ -431,6 +440,28 @@ TEST(ProgramTest, AJobAfterAFailedCopyNamesTheCopysFailure) {
   EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
   EXPECT_EQ(ShownRow(h, 14, 31), "▒║ sim4.air not changed:      ║");
   EXPECT_EQ(ShownRow(h, 15, 31), "▒║ tintbay.ovl not found here ║");
+}
+
+// The notice reads the patcher's reason from its exit status, never from its
+// error line; whatever else went wrong is said in the interpreter's words.
+TEST(FailedJobTest, TheNoticeTakesThePatchersWordsForItsExitStatus) {
+  struct Case {
+    platform::CommandOutcome outcome;
+    const char* words;
+  };
+  const Case cases[] = {
+      {{false, "d.exe: sim2.air: line 3: something else", 9}, "disk full"},
+      {{false, "", 19}, "address outside the file"},
+      {{false, "d.exe: ended with status 1", 1}, "d.exe: ended with status 1"},
+      {{false, "d.exe not found", std::nullopt}, "d.exe not found"},
+      {{false, "d.exe: stopped by signal 9, a long way from here", std::nullopt},
+       "d.exe: stopped by signal 9,"},
+      {{false, "", std::nullopt}, "the patcher failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    EXPECT_EQ(patch::NoticeWordsOfRun(c.outcome), c.words);
+  }
 }
 
 TEST(ProgramTest, InterpreterFailuresEndTheProgramBeforeAnythingIsDrawn) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "patcher/contract.hpp"
 #include "program_harness.hpp"
 #include "screen_test_support.hpp"
 
@@ -171,10 +172,14 @@ TEST(ScreensTest, BarsAfterAFewMoves) {
   ExpectScreenWhenWaiting(h, expected);
 }
 
-// A job whose patcher reports that the aircraft file is missing.
+// A job whose patcher reports that the aircraft file is missing, by its exit
+// status, and says so on its standard error.
 void FailEveryPatch(ProgramHarness& h) {
   h.interpreter.on_run = [](std::string_view line) {
-    if (line.starts_with("d.exe")) return platform::CommandOutcome{false, "d.exe: sim2.air: file not found"};
+    const int file_not_found = patcher::ReasonOf(platform::FileError::NotFound).exit_status;
+    if (line.starts_with("d.exe")) {
+      return platform::CommandOutcome{false, "d.exe: sim2.air: file not found", file_not_found};
+    }
     return platform::CommandOutcome{};
   };
   h.Choose(6);

@@ -277,7 +277,7 @@ TEST_F(TerminalTest, ATerminalThatCannotMoveItsCursorIsRefused) {
   try {
     Terminal terminal(slave_, slave_, "dumb");
     FAIL() << "a dumb terminal was taken";
-  } catch (const TerminalError& error) {
+  } catch (const TerminalRefused& error) {
     EXPECT_STREQ(error.what(), "terminal cannot move its cursor (TERM=dumb)");
   }
   EXPECT_TRUE(Canonical()) << "the modes untouched";

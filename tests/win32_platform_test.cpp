@@ -237,16 +237,17 @@ TEST_F(Win32CommandInterpreterTest, AFailedRunTellsWhy) {
   WriteFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n");
   // Nothing to copy, no patcher: their names, not the interpreter's words for them.
   EXPECT_EQ(interpreter.Run("Copy tintbay.ovl d.exe >nul").reason, "tintbay.ovl not found here");
-  EXPECT_EQ(interpreter.Run("Copy \"C:\\no such\\tintbay.ovl\" d.exe >nul").reason,
-            "C:\\no such\\tintbay.ovl not found");
+  EXPECT_EQ(interpreter.Run("Copy \"C:\\no such\\tintbay.ovl\" d.exe >nul").reason, "tintbay.ovl not found");
   EXPECT_EQ(interpreter.Run("d.exe sim2.air<ff >nul").reason, "d.exe not found");
   // The last line the patcher wrote to its standard error.
   std::filesystem::copy_file(PatcherPath(), "d.exe");
   const platform::CommandOutcome missing = interpreter.Run("d.exe sim2.air<ff >nul");
   EXPECT_FALSE(missing.succeeded);
   EXPECT_EQ(missing.reason, "d.exe: sim2.air: file not found");
-  // Nothing on standard error: the exit status.
-  EXPECT_EQ(interpreter.Run("exit 3").reason, "exit: ended with status 3");
+  // Nothing on standard error: the exit status, which the interpreter passes on.
+  const platform::CommandOutcome ended = interpreter.Run("exit 3");
+  EXPECT_EQ(ended.reason, "exit: ended with status 3");
+  EXPECT_EQ(ended.exit_status, 3);
 }
 
 TEST_F(Win32CommandInterpreterTest, RefusesALineOver124CharactersAndAMissingInterpreter) {

@@ -1,11 +1,14 @@
 #include "app/select_aircraft.hpp"
 
 #include "catalogue/aircraft_catalogue.hpp"
+#include "print/version.hpp"
 #include "screen/draw_frame.hpp"
 #include "screen/fill_backdrop.hpp"
 #include "screen/pick_from_menu.hpp"
 
 namespace app {
+
+static_assert(kTitle.ends_with(print::kVersion), "the main screen's title shows the program's version");
 
 namespace {
 constexpr std::uint8_t kBackdropPattern = 177;  // ▒

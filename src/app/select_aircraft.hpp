@@ -1,7 +1,7 @@
 // The main screen: backdrop, title, status line and the aircraft menu.
 #pragma once
 
-#include "patch/run_patch_job.hpp"
+#include "patch/failed_job.hpp"
 #include "screen/console.hpp"
 
 namespace app {

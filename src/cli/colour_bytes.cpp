@@ -1,8 +1,7 @@
 #include "cli/colour_bytes.hpp"
 
 #include "cli/names.hpp"
-#include "patcher/errors.hpp"
-#include "patcher/work_area.hpp"
+#include "patcher/contract.hpp"
 
 namespace cli {
 
@@ -29,11 +28,11 @@ std::uint8_t ColourByteOf(const colours::ColourEntry& colour) {
 ColourBytes LoadColourBytes(platform::ByteFiles& files, std::string_view aircraft_file,
                             std::span<const catalogue::PartEntry> parts) {
   platform::LoadedFile file = files.Load(aircraft_file);
-  if (file.error) return {platform::FileErrorWords(*file.error), {}};
+  if (file.error) return {patcher::ReasonOf(*file.error).words, {}};
   for (const catalogue::PartEntry& part : parts) {
     // What the patcher says when the script's address lies beyond the file's end.
     if (FileOffsetOf(part) >= file.bytes.size())
-      return {patcher::ErrorWords(patcher::Error::OutsideFile), {}};
+      return {patcher::ReasonOf(patcher::Error::OutsideFile).words, {}};
   }
   return {std::nullopt, std::move(file.bytes)};
 }

@@ -1,16 +1,13 @@
 #include "cli/command_line.hpp"
 
-#include "app/select_aircraft.hpp"
 #include "cli/list_colours.hpp"
-#include "patcher/errors.hpp"
+#include "patcher/contract.hpp"
 #include "print/printer.hpp"
 #include "print/version.hpp"
 
 namespace cli {
 
 namespace {
-
-static_assert(app::kTitle.ends_with(print::kVersion), "the main screen's title shows the program's version");
 
 constexpr std::string_view kUsage =
     "Usage: tintbay\n"
@@ -54,7 +51,7 @@ constexpr std::string_view kUsage =
 // Text on the standard output; a write error gives status 1 and a line on the error output.
 int Finish(print::Printer& out, print::Printer& errors, int status) {
   if (out.Flush()) return status;
-  errors.Text("tintbay: ").Text(patcher::ErrorWords(patcher::Error::OutputFailed)).Char('\n').Flush();
+  errors.Text("tintbay: ").Text(patcher::ReasonOf(patcher::Error::OutputFailed).words).Char('\n').Flush();
   return 1;
 }
 

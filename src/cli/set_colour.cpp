@@ -2,30 +2,17 @@
 
 #include <optional>
 
-#include "app/program.hpp"
 #include "catalogue/aircraft_catalogue.hpp"
 #include "cli/colour_bytes.hpp"
 #include "cli/names.hpp"
 #include "colours/colour_table.hpp"
-#include "patch/run_patch_job.hpp"
+#include "patch/patch_job.hpp"
 #include "platform/faces/failure.hpp"
 #include "platform/faces/termination.hpp"
 
 namespace cli {
 
 namespace {
-
-// The temporary files go when the change ends, whichever way it ends.
-class TemporaryFilesRemoved {
- public:
-  explicit TemporaryFilesRemoved(platform::FileSystem& files) : files_(files) {}
-  ~TemporaryFilesRemoved() { app::RemoveTemporaryFiles(files_); }
-  TemporaryFilesRemoved(const TemporaryFilesRemoved&) = delete;
-  TemporaryFilesRemoved& operator=(const TemporaryFilesRemoved&) = delete;
-
- private:
-  platform::FileSystem& files_;
-};
 
 int NotChanged(print::Printer& errors, std::string_view aircraft_file, std::string_view reason) {
   errors.Text("tintbay: ").Text(aircraft_file).Text(" not changed: ").Text(reason).Char('\n').Flush();
@@ -50,12 +37,9 @@ int SetColour(const SetNames& names, const Services& services, print::Printer& o
   const std::uint8_t old_value = file.bytes[FileOffsetOf(part)];
 
   try {
-    const TemporaryFilesRemoved removed(services.files);
-    const platform::CommandOutcome install =
-        app::InstallPatcher(services.interpreter, services.files, services.installed_patcher);
-    auto failed = patch::ApplyPatch(services.interpreter, services.files,
-                                    {aircraft.aircraft_file, part.address_text, colour.code_text});
-    app::NameTheCopysFailure(failed, install);
+    // "d.exe" and "ff" go when the change ends, whichever way it ends.
+    patch::PatchJob job(services.interpreter, services.files, services.installed_patcher);
+    const auto failed = job.Apply({aircraft.aircraft_file, part.address_text, colour.code_text});
     if (failed) return NotChanged(errors, failed->aircraft_file, failed->reason);
   } catch (const platform::PlatformFailure& failure) {
     errors.Text("tintbay: ").Text(failure.what()).Char('\n').Flush();

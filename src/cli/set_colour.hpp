@@ -24,7 +24,7 @@ struct Services {
   platform::ByteFiles& byte_files;  ///< read only
   platform::FileSystem& files;
   platform::CommandInterpreter& interpreter;
-  std::string_view installed_patcher;  ///< as app::InstallCommand takes it
+  std::string_view installed_patcher;  ///< as patch::InstallCommand takes it
 };
 
 /// Gives the part that `names` name the colour they name, and prints the old and

@@ -22,4 +22,21 @@ std::string PatcherCommandLine(const PatchRequest& request) {
   return line;
 }
 
+std::string InstallCommand(platform::FileSystem& files, std::string_view installed_patcher) {
+  // The simulator's own directory ships the patcher; that copy comes first. An
+  // installed one is quoted because its path may hold blanks.
+  std::string line = "Copy ";
+  if (installed_patcher.empty() || files.Present(kShippedPatcher)) {
+    line += kShippedPatcher;
+  } else {
+    line += '"';
+    line += installed_patcher;
+    line += '"';
+  }
+  line += ' ';
+  line += kPatcherCopy;
+  line += " >nul";
+  return line;
+}
+
 }  // namespace patch

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/faces/file_system.hpp"
+
 namespace patch {
 
 struct PatchRequest {
@@ -15,6 +17,8 @@ struct PatchRequest {
 
 /// The patch script's file, in the current directory.
 inline constexpr std::string_view kScriptFile = "ff";
+/// The patcher as it ships beside the aircraft files.
+inline constexpr std::string_view kShippedPatcher = "tintbay.ovl";
 /// The runnable copy of the patcher, in the current directory.
 inline constexpr std::string_view kPatcherCopy = "d.exe";
 /// The program's temporary files, in the order the quit deletes them.
@@ -25,5 +29,10 @@ std::string PatchScript(const PatchRequest& request);
 
 /// "d.exe " + aircraft file + "<ff >nul".
 std::string PatcherCommandLine(const PatchRequest& request);
+
+/// The start-up copy's command line: "Copy tintbay.ovl d.exe >nul" when the
+/// current directory holds "tintbay.ovl" or `installed_patcher` is empty, else the
+/// same copy from `installed_patcher`, in double quotes.
+std::string InstallCommand(platform::FileSystem& files, std::string_view installed_patcher);
 
 }  // namespace patch

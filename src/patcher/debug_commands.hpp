@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "patcher/errors.hpp"
+#include "patcher/contract.hpp"
 
 namespace patcher {
 

@@ -1,6 +1,6 @@
 #include "patcher/patcher.hpp"
 
-#include "patcher/errors.hpp"
+#include "patcher/contract.hpp"
 #include "patcher/line_reader.hpp"
 #include "patcher/session.hpp"
 #include "print/printer.hpp"
@@ -10,7 +10,8 @@ namespace patcher {
 
 namespace {
 
-// The usage, in two parts around the length of the longest line.
+// The usage, in parts around the length of the longest line and the table of
+// the exit statuses.
 constexpr std::string_view kUsageStart =
     "Usage: tintbay.ovl FILE <SCRIPT\n"
     "       tintbay.ovl -h | --help | -V | --version\n"
@@ -34,14 +35,36 @@ constexpr std::string_view kUsageEnd =
     "  -h, --help       show this text\n"
     "  -V, --version    show the version and the licence\n"
     "\n"
-    "Exit status: 0 when every command succeeded, 1 when the file, a command or the\n"
-    "output failed, 2 for a wrong command line.\n";
+    "Exit status: 0 when every command succeeded, 2 for a wrong command line, else\n"
+    "the reason of the last failure, of the file, a command or the output:\n";
 
-// Text on the standard output; a write error gives status 1 and a line on the error output.
+// The table of the reasons' exit statuses, in two columns.
+print::Printer& PrintExitStatuses(print::Printer& out) {
+  constexpr std::size_t kRows = (kReasons.size() + 1) / 2;
+  auto print_reason = [&](const Reason& reason) -> print::Printer& {
+    const auto status = static_cast<unsigned long>(reason.exit_status);
+    return out.Repeat(' ', status < 10 ? 3 : 2).Decimal(status).Text("  ");
+  };
+  for (std::size_t row = 0; row < kRows; ++row) {
+    print_reason(kReasons[row]);
+    if (row + kRows >= kReasons.size()) {
+      out.Text(kReasons[row].words);
+    } else {
+      out.Padded(kReasons[row].words, 28);
+      print_reason(kReasons[row + kRows]).Text(kReasons[row + kRows].words);
+    }
+    out.Char('\n');
+  }
+  return out;
+}
+
+// Text on the standard output; a write error gives its own status and a line on
+// the error output.
 int Finish(std::string_view program, print::Printer& out, print::Printer& errors, int status) {
   if (out.Flush()) return status;
-  errors.Text(program).Text(": ").Text(ErrorWords(Error::OutputFailed)).Char('\n').Flush();
-  return 1;
+  const Reason& failed = ReasonOf(Error::OutputFailed);
+  errors.Text(program).Text(": ").Text(failed.words).Char('\n').Flush();
+  return failed.exit_status;
 }
 
 }  // namespace
@@ -52,14 +75,15 @@ int RunPatcher(std::string_view program, std::span<const std::string_view> argum
   print::Printer out(output);
   print::Printer errors(error_output);
   if (arguments.size() == 1 && (arguments[0] == "-h" || arguments[0] == "--help")) {
-    return Finish(program, out.Text(kUsageStart).Decimal(kMaxLineLength).Text(kUsageEnd), errors, 0);
+    out.Text(kUsageStart).Decimal(kMaxLineLength).Text(kUsageEnd);
+    return Finish(program, PrintExitStatuses(out), errors, kSucceeded);
   }
   if (arguments.size() == 1 && (arguments[0] == "-V" || arguments[0] == "--version")) {
-    return Finish(program, print::PrintVersion(out, "tintbay.ovl"), errors, 0);
+    return Finish(program, print::PrintVersion(out, "tintbay.ovl"), errors, kSucceeded);
   }
   if (arguments.size() != 1 || arguments[0].starts_with('-')) {
     errors.Text(program).Text(": expects one file name (try --help)\n").Flush();
-    return 2;
+    return kWrongCommandLine;
   }
   const int status = RunSession(program, arguments[0], files, input, out, errors);
   return Finish(program, out, errors, status);

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "patcher/contract.hpp"
 #include "patcher/debug_commands.hpp"
-#include "patcher/errors.hpp"
 #include "patcher/line_reader.hpp"
 #include "patcher/work_area.hpp"
 
@@ -38,7 +38,7 @@ class Session {
       const LineReader::Line line = in.Next();
       if (line.status == Status::End) break;
       if (line.status == Status::Failed) {
-        Fail(ErrorWords(Error::InputFailed));
+        Fail(ReasonOf(Error::InputFailed));
         break;
       }
       ++line_number_;
@@ -58,25 +58,27 @@ class Session {
         next_dump_ = area_.Dump(dump->address.value_or(next_dump_), out_);
       }
     }
-    return failed_ ? 1 : 0;
+    return status_;
   }
 
  private:
   print::Printer& BeginError() { return BeginErrorLine(errors_, program_, file_name_); }
 
-  void EndError(std::string_view words) {
-    errors_.Text(words).Char('\n').Flush();
-    failed_ = true;
+  // The line of a failure ends with its reason's words, and the exit status
+  // becomes the reason's: the last failure's is the run's.
+  void EndError(const Reason& reason) {
+    errors_.Text(reason.words).Char('\n').Flush();
+    status_ = reason.exit_status;
   }
 
-  void Fail(std::string_view words) {
+  void Fail(const Reason& reason) {
     BeginError();
-    EndError(words);
+    EndError(reason);
   }
 
   void FailOnLine(Error error) {
     BeginError().Text("line ").Decimal(line_number_).Text(": ");
-    EndError(ErrorWords(error));
+    EndError(ReasonOf(error));
   }
 
   // DEBUG's error mark: the line, and a caret under the place of the fault.
@@ -115,7 +117,7 @@ class Session {
       errors_.LowerHex(command.address, 4).Char('-').LowerHex(command.address + values->size() - 1, 4);
       errors_.Text(" not in ").LowerHex(area_.first_address(), 4).Char('-').LowerHex(area_.last_address(), 4);
       errors_.Text(": ");
-      EndError(ErrorWords(Error::OutsideFile));
+      EndError(ReasonOf(Error::OutsideFile));
       return;
     }
     area_.Enter(command.address, *values);
@@ -126,7 +128,7 @@ class Session {
     out_.Text("Writing ").Hex(bytes.size(), 5).Text(" bytes\n");
     if (const auto error = files_.WriteBack(path_, saved_, bytes)) {
       out_.Text(platform::DosMessage(*error)).Char('\n');
-      Fail(platform::FileErrorWords(*error));
+      Fail(ReasonOf(*error));
       return;
     }
     saved_ = bytes;
@@ -142,7 +144,7 @@ class Session {
   print::Printer& errors_;
   unsigned next_dump_ = kLoadAddress;
   unsigned long line_number_ = 0;
-  bool failed_ = false;
+  int status_ = kSucceeded;
 };
 
 }  // namespace
@@ -152,8 +154,9 @@ int RunSession(std::string_view program, std::string_view file_name, platform::B
   platform::LoadedFile file = files.Load(file_name);
   if (file.error) {
     out.Text(platform::DosMessage(*file.error)).Char('\n');
-    BeginErrorLine(errors, program, file_name).Text(platform::FileErrorWords(*file.error)).Char('\n').Flush();
-    return 1;
+    const Reason& reason = ReasonOf(*file.error);
+    BeginErrorLine(errors, program, file_name).Text(reason.words).Char('\n').Flush();
+    return reason.exit_status;
   }
   LineReader reader(commands);
   Session session(program, file_name, files, std::move(file), out, errors);

@@ -14,8 +14,8 @@ namespace patcher {
 /// until "q" or the end of the input. DEBUG's own messages go to `out`; each
 /// failure also gives one line on `errors`, "PROGRAM: FILE: words", where detail
 /// such as the line number may stand before the words. Each command stands alone:
-/// after a bad one the next goes on. Returns 0 when every command succeeded, 1
-/// when the file could not be loaded or any command failed.
+/// after a bad one the next goes on. Returns 0 when every command succeeded, else
+/// the exit status of the reason of the last failure (kReasons).
 int RunSession(std::string_view program, std::string_view file_name, platform::ByteFiles& files,
                platform::InputStream& commands, print::Printer& out, print::Printer& errors);
 

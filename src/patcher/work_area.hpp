@@ -6,11 +6,10 @@
 #include <span>
 #include <vector>
 
+#include "patcher/contract.hpp"
 #include "print/printer.hpp"
 
 namespace patcher {
-
-inline constexpr unsigned kLoadAddress = 0x100;
 
 class WorkArea {
  public:

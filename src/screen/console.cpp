@@ -38,11 +38,6 @@ class InterceptionPaused {
 }  // namespace
 
 platform::CommandOutcome Console::Run(std::string_view command_line) {
-  Show();
-  return RunUnshown(command_line);
-}
-
-platform::CommandOutcome Console::RunUnshown(std::string_view command_line) {
   InterceptionPaused paused(keyboard_);
   return interpreter_.Run(command_line);
 }

@@ -1,5 +1,6 @@
 // The screen together with what the program waits on: the keyboard and the
-// command interpreter. The display is shown whenever the program is about to wait.
+// command interpreter. The display is shown whenever the program is about to wait
+// for a key.
 #pragma once
 
 #include <optional>
@@ -13,7 +14,7 @@
 namespace screen {
 
 /// As a command interpreter it is the program's own while the screen is shown:
-/// every command line runs with the screen shown and interception off.
+/// every command line runs with interception off.
 class Console final : public platform::CommandInterpreter {
  public:
   Console(ScreenBuffer& screen, platform::Display& display, platform::Keyboard& keyboard,
@@ -28,12 +29,9 @@ class Console final : public platform::CommandInterpreter {
   /// Shows the screen as it stands.
   void Show();
 
-  /// Shows the screen, then runs `command_line` and waits for it with interception off.
+  /// Runs `command_line` and waits for it with interception off; the display
+  /// stays as it was last shown.
   platform::CommandOutcome Run(std::string_view command_line) override;
-
-  /// Runs `command_line` as Run does but leaves the display as it stands: the
-  /// start-up copy, made before anything is drawn.
-  platform::CommandOutcome RunUnshown(std::string_view command_line);
 
  private:
   ScreenBuffer& screen_;

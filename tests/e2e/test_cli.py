@@ -3,6 +3,7 @@ terminal, and tintbay's --list and --set on demo aircraft in a scratch directory
 
 import os
 import select
+import re
 import shutil
 import signal
 import subprocess
@@ -68,11 +69,23 @@ class ArgumentsTest(unittest.TestCase):
 
     def test_both_programs_say_when_their_output_cannot_be_written(self):
         with open("/dev/full", "wb") as full:
-            for program, name in ((TINTBAY, b"tintbay"), (PATCHER, b"tintbay.ovl")):
+            for program, name, status in ((TINTBAY, b"tintbay", 1), (PATCHER, b"tintbay.ovl", 22)):
                 for option in ("--help", "--version"):
                     result = subprocess.run([program, option], stdout=full, stderr=subprocess.PIPE, timeout=20)
-                    self.assertEqual(result.returncode, 1, option)
+                    self.assertEqual(result.returncode, status, option)
                     self.assertEqual(result.stderr, name + b": output cannot be written\n")
+
+    def test_the_patchers_exit_statuses_read_alike_in_its_usage_and_its_manual_page(self):
+        def exit_statuses(text):
+            """The table after "Exit status" or "EXIT STATUS": each status with its words."""
+            table = text[re.search(r"Exit status|EXIT STATUS", text).start():]
+            return {int(status): words for status, words in
+                    re.findall(r"\b(\d+)  ([a-z][a-z -]*?[a-z])(?=  |$)", table, re.M)}
+        usage = exit_statuses(run([PATCHER, "--help"]).stdout.decode())
+        with open(os.path.join(HERE, "..", "..", "man", "tintbay.ovl.1"), encoding="utf-8") as page:
+            manual = exit_statuses(page.read().replace("\\-", "-"))
+        self.assertEqual(sorted(usage), list(range(3, 23)))
+        self.assertEqual(manual, usage)
 
     def test_usages_name_the_keys_and_the_commands(self):
         usage = run([TINTBAY, "--help"]).stdout.decode()
@@ -96,7 +109,7 @@ class ArgumentsTest(unittest.TestCase):
 
     def test_the_patcher_without_a_script_on_a_missing_file(self):
         result = run([PATCHER, "sim9.air"], cwd=tempfile.gettempdir())
-        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.returncode, 3)
         self.assertEqual(result.stderr, b"tintbay.ovl: sim9.air: file not found\n")
 
     def test_the_patcher_on_endless_input_stays_small(self):

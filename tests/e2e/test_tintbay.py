@@ -10,36 +10,12 @@ import tempfile
 import time
 import unittest
 
-from tmux_terminal import TmuxTerminal
+from tmux_terminal import (MAIN_ATTRIBUTES, MAIN_GLYPHS, TmuxTerminal, assert_one_byte_changed,
+                           make_simulator_directory, read_files)
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 TINTBAY = os.environ["TINTBAY"]
 PATCHER = os.environ["TINTBAY_OVL"]
 DEMO_AIRCRAFT = os.environ["DEMO_AIRCRAFT"]
-LEGEND = {"T": 0x1F, ".": 0x17, "A": 0x3F, "g": 0x0A, "s": 0x70, "r": 0x08}
-
-
-def load_main_screen():
-    lines = [line.rstrip("\n") for line in open(os.path.join(HERE, "main_screen.txt"), encoding="utf-8")
-             if not line.startswith("#")]
-    glyphs = lines[:25]
-    attributes = [[LEGEND[letter] for letter in line] for line in lines[25:50]]
-    return glyphs, attributes
-
-
-MAIN_GLYPHS, MAIN_ATTRIBUTES = load_main_screen()
-
-
-def differences(screen, glyphs, attributes):
-    """The cells where `screen` differs from the expected glyphs and attributes."""
-    found = []
-    for row in range(25):
-        for column in range(80):
-            cell = screen[row][column]
-            if cell.glyph != glyphs[row][column] or cell.attribute != attributes[row][column]:
-                found.append("(%d,%d): %r %02X, expected %r %02X" % (
-                    row + 1, column + 1, cell.glyph, cell.attribute, glyphs[row][column], attributes[row][column]))
-    return found
 
 
 class Session(unittest.TestCase):
@@ -56,10 +32,8 @@ class Session(unittest.TestCase):
         """A new scratch directory in place of the last one."""
         if self.directory:
             shutil.rmtree(self.directory, ignore_errors=True)
-        self.directory = tempfile.mkdtemp(prefix="tintbay-e2e-")
-        subprocess.run([DEMO_AIRCRAFT, "make", self.directory], check=True)
-        shutil.copy(PATCHER, os.path.join(self.directory, "tintbay.ovl"))
-        self.fresh = {name: self.read(name) for name in os.listdir(self.directory) if name.endswith(".AIR")}
+        self.directory = make_simulator_directory("tintbay-e2e-", [DEMO_AIRCRAFT], PATCHER)
+        self.fresh = read_files(self.directory, [name for name in os.listdir(self.directory) if name.endswith(".AIR")])
 
     def tearDown(self):
         if self.terminal:
@@ -78,19 +52,13 @@ class Session(unittest.TestCase):
         return self.terminal
 
     def wait_for_main_screen(self):
-        t = self.terminal
-        t.wait_for(lambda: not differences(t.screen(), MAIN_GLYPHS, MAIN_ATTRIBUTES), what="the main screen")
+        self.terminal.wait_for_main_screen()
 
     def wait_for_part_menu(self):
         self.terminal.wait_for_text(13, "Select the part of plane:")
 
     def choose(self, aircraft, part, colour):
-        t = self.terminal
-        for item, wait in ((aircraft, self.wait_for_part_menu), (part, lambda: t.wait_for_text(2, "Select color:")),
-                           (colour, None)):
-            t.keys(*(["Down"] * (item - 1) + ["Enter"]))
-            if wait:
-                wait()
+        self.terminal.choose(aircraft, part, colour)
 
     def files(self):
         return sorted(os.listdir(self.directory))
@@ -114,7 +82,7 @@ class ScreenTest(Session):
         attributes = [row[:] for row in MAIN_ATTRIBUTES]
         attributes[2][2:24] = [0x3F] * 22
         attributes[3][2:24] = [0x0A] * 22
-        t.wait_for(lambda: not differences(t.screen(), MAIN_GLYPHS, attributes), what="the bar on row 4")
+        t.wait_for_screen(MAIN_GLYPHS, attributes, what="the bar on row 4")
 
     def test_a_terminal_too_small_is_refused(self):
         t = self.start(command="sh -c '%s; echo status $?'" % TINTBAY, width=70, height=20)
@@ -195,11 +163,7 @@ class JobTest(Session):
         self.wait_for_main_screen()
         self.choose(6, 2, 5)  # "LearJet [FS5.0a]", "Wings/Hor. stab's/Eng. mnts", "Red"
         self.wait_for_main_screen()
-        changed = {name: self.read(name) for name in self.fresh}
-        expected = bytearray(self.fresh["SIM2.AIR"])
-        expected[0xAE] = 0x05
-        self.assertEqual(changed.pop("SIM2.AIR"), bytes(expected))
-        self.assertEqual(changed, {name: data for name, data in self.fresh.items() if name != "SIM2.AIR"})
+        assert_one_byte_changed(self, self.directory, self.fresh, "SIM2.AIR", 0xAE, 0x05)
         self.assertEqual(self.read("ff"), b"e01ae\r\n05\r\nw\r\nq\r\n")
         t.keys("F10")
         self.assertEqual(t.wait_for_exit(), 0)
@@ -363,7 +327,7 @@ class TerminalsTest(Session):
         attributes = [row[:] for row in MAIN_ATTRIBUTES]
         attributes[2][2:24] = [0x3F] * 22
         attributes[3][2:24] = [0x0A] * 22
-        t.wait_for(lambda: not differences(t.screen(), MAIN_GLYPHS, attributes), what="the bar on row 4")
+        t.wait_for_screen(MAIN_GLYPHS, attributes, what="the bar on row 4")
         t.keys("F10")
         t.wait_for_text(1, "Thanx for using Tintbay by Ostrowvelde")
         t.wait_for_text(2, "$")

@@ -7,12 +7,10 @@ import os
 import shlex
 import shutil
 import subprocess
-import tempfile
 import time
 import unittest
 
-from test_tintbay import MAIN_ATTRIBUTES, MAIN_GLYPHS, differences
-from tmux_terminal import TmuxTerminal
+from tmux_terminal import TmuxTerminal, assert_one_byte_changed, make_simulator_directory, read_files
 
 TINTBAY = os.environ["TINTBAY"]
 PATCHER = os.environ["TINTBAY_OVL"]
@@ -28,19 +26,12 @@ def wine_command(*words):
     return " ".join(shlex.quote(word) for word in (WINE_RUN,) + words)
 
 
-def make_simulator_folder(prefix):
-    directory = tempfile.mkdtemp(prefix=prefix)
-    subprocess.run([WINE_RUN, DEMO_AIRCRAFT, "make", "."], cwd=directory, check=True)
-    return directory
-
-
 class WindowsSession(unittest.TestCase):
     """A scratch simulator folder with the six aircraft files and the patcher."""
 
     def setUp(self):
-        self.directory = make_simulator_folder("tintbay-e2e-windows-")
-        shutil.copy(PATCHER, os.path.join(self.directory, "tintbay.ovl"))
-        self.fresh = {name: self.read(name) for name in os.listdir(self.directory) if name.endswith(".AIR")}
+        self.directory = make_simulator_directory("tintbay-e2e-windows-", [WINE_RUN, DEMO_AIRCRAFT], PATCHER)
+        self.fresh = read_files(self.directory, [name for name in os.listdir(self.directory) if name.endswith(".AIR")])
         self.terminals = []
 
     def tearDown(self):
@@ -61,14 +52,10 @@ class WindowsSession(unittest.TestCase):
         return terminal
 
     def wait_for_main_screen(self, t, timeout=20.0):
-        t.wait_for(lambda: not differences(t.screen(), MAIN_GLYPHS, MAIN_ATTRIBUTES), timeout, "the main screen")
+        t.wait_for_main_screen(timeout)
 
     def choose(self, t, aircraft, part, colour):
-        for item, row, text in ((aircraft, 13, "Select the part of plane:"), (part, 2, "Select color:"),
-                                (colour, None, None)):
-            t.keys(*(["Down"] * (item - 1) + ["Enter"]))
-            if row:
-                t.wait_for_text(row, text)
+        t.choose(aircraft, part, colour)
 
 
 class ScreenTest(WindowsSession):
@@ -79,7 +66,7 @@ class ScreenTest(WindowsSession):
 
     @unittest.skipUnless(POSIX_TINTBAY, "the POSIX program is not built (POSIX_TINTBAY)")
     def test_every_menu_is_cell_for_cell_the_posix_programs(self):
-        posix_directory = make_simulator_folder("tintbay-e2e-posix-")
+        posix_directory = make_simulator_directory("tintbay-e2e-posix-", [WINE_RUN, DEMO_AIRCRAFT])
         self.addCleanup(shutil.rmtree, posix_directory, True)
         windows = self.start()
         posix = self.start(command=shlex.quote(POSIX_TINTBAY), directory=posix_directory)
@@ -96,8 +83,7 @@ class ScreenTest(WindowsSession):
                 20.0, "the POSIX program's screen after %s" % (keys,))
             glyphs = ["".join(cell.glyph for cell in line) for line in expected]
             attributes = [[cell.attribute for cell in line] for line in expected]
-            windows.wait_for(lambda: not differences(windows.screen(), glyphs, attributes), 20.0,
-                             "the screen after %s" % (keys,))
+            windows.wait_for_screen(glyphs, attributes, 20.0, "the screen after %s" % (keys,))
             self.assertEqual(windows.cursor(), posix.cursor())
 
     def test_a_console_too_small_is_refused(self):
@@ -156,11 +142,7 @@ class JobTest(WindowsSession):
         self.wait_for_main_screen(t)
         self.choose(t, 6, 2, 5)  # "LearJet [FS5.0a]", "Wings/Hor. stab's/Eng. mnts", "Red"
         self.wait_for_main_screen(t)
-        changed = {name: self.read(name) for name in self.fresh}
-        expected = bytearray(self.fresh["SIM2.AIR"])
-        expected[0xAE] = 0x05
-        self.assertEqual(changed.pop("SIM2.AIR"), bytes(expected))
-        self.assertEqual(changed, {name: data for name, data in self.fresh.items() if name != "SIM2.AIR"})
+        assert_one_byte_changed(self, self.directory, self.fresh, "SIM2.AIR", 0xAE, 0x05)
         self.assertEqual(self.read("ff"), b"e01ae\r\n05\r\nw\r\nq\r\n")
         t.keys("F10")
         self.assertEqual(t.wait_for_exit(timeout=20.0), 0)
@@ -172,9 +154,7 @@ class JobTest(WindowsSession):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertIn(b"sim2.air 0xAE:", result.stdout)
         self.assertIn(b"-> Red (05)", result.stdout)
-        expected = bytearray(self.fresh["SIM2.AIR"])
-        expected[0xAE] = 0x05
-        self.assertEqual(self.read("SIM2.AIR"), bytes(expected))
+        assert_one_byte_changed(self, self.directory, self.fresh, "SIM2.AIR", 0xAE, 0x05)
         self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]), "d.exe and ff gone")
 
     def test_a_failed_job_shows_why_on_the_next_main_screen(self):

@@ -1,14 +1,21 @@
 """The real tintbay in a real terminal emulator: a tmux pane of 80x25, read back
-cell by cell (glyph, colours) with capture-pane. Nothing here sleeps for a fixed
-time: every wait polls for what it expects, with a deadline."""
+cell by cell (glyph, colours) with capture-pane, and what every end-to-end suite
+looks for there: the main screen cell by cell, the menus of a job, a scratch
+simulator directory and the one byte a job changes. Nothing here sleeps for a
+fixed time: every wait polls for what it expects, with a deadline."""
 
 import itertools
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import tempfile
 import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The letters of main_screen.txt's attribute rows.
+_LEGEND = {"T": 0x1F, ".": 0x17, "A": 0x3F, "g": 0x0A, "s": 0x70, "r": 0x08}
 
 # Terminal colour numbers (red-green-blue) to the PC's (blue-green-red).
 _PC_OF_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
@@ -25,6 +32,59 @@ class Cell:
         self.glyph = glyph
         self.attribute = attribute
         self.reverse = reverse
+
+
+def _load_main_screen():
+    lines = [line.rstrip("\n") for line in open(os.path.join(HERE, "main_screen.txt"), encoding="utf-8")
+             if not line.startswith("#")]
+    return lines[:25], [[_LEGEND[letter] for letter in line] for line in lines[25:50]]
+
+
+# The main screen as every pass draws it: 25 rows of glyphs and of attributes.
+MAIN_GLYPHS, MAIN_ATTRIBUTES = _load_main_screen()
+
+
+def differences(screen, glyphs, attributes):
+    """The cells where `screen` differs from the expected glyphs and attributes."""
+    found = []
+    for row in range(25):
+        for column in range(80):
+            cell = screen[row][column]
+            if cell.glyph != glyphs[row][column] or cell.attribute != attributes[row][column]:
+                found.append("(%d,%d): %r %02X, expected %r %02X" % (
+                    row + 1, column + 1, cell.glyph, cell.attribute, glyphs[row][column], attributes[row][column]))
+    return found
+
+
+def make_simulator_directory(prefix, demo_aircraft, patcher=None):
+    """A scratch simulator directory: the six demo aircraft files, made by the
+    command `demo_aircraft` (a list of words) run in it, and `patcher` beside them
+    as tintbay.ovl when given."""
+    directory = tempfile.mkdtemp(prefix=prefix)
+    subprocess.run(demo_aircraft + ["make", "."], cwd=directory, check=True)
+    if patcher:
+        shutil.copy(patcher, os.path.join(directory, "tintbay.ovl"))
+    return directory
+
+
+def read_files(directory, names):
+    """The contents of the files `names` of `directory`, by name."""
+    contents = {}
+    for name in names:
+        with open(os.path.join(directory, name), "rb") as f:
+            contents[name] = f.read()
+    return contents
+
+
+def assert_one_byte_changed(test, directory, fresh, name, offset, value):
+    """Of the aircraft files whose contents were `fresh`, only `name` changed,
+    and only at `offset`, to `value`."""
+    changed = read_files(directory, fresh)
+    expected = dict(fresh)
+    patched = bytearray(fresh[name])
+    patched[offset] = value
+    expected[name] = bytes(patched)
+    test.assertEqual(changed, expected)
 
 
 def _attribute(fg, bg, bold):
@@ -188,6 +248,21 @@ class TmuxTerminal:
 
     def wait_for_text(self, row, text, timeout=10.0):
         return self.wait_for(lambda: text in self.text(row), timeout, "%r on row %d" % (text, row))
+
+    def wait_for_screen(self, glyphs, attributes, timeout=10.0, what="the screen"):
+        """Waits until every cell shows `glyphs` in `attributes`."""
+        return self.wait_for(lambda: not differences(self.screen(), glyphs, attributes), timeout, what)
+
+    def wait_for_main_screen(self, timeout=10.0):
+        return self.wait_for_screen(MAIN_GLYPHS, MAIN_ATTRIBUTES, timeout, "the main screen")
+
+    def choose(self, aircraft, part, colour, timeout=10.0):
+        """Chooses the menus' items by number, waiting for each next menu to open."""
+        for item, row, text in ((aircraft, 13, "Select the part of plane:"), (part, 2, "Select color:"),
+                                (colour, None, None)):
+            self.keys(*(["Down"] * (item - 1) + ["Enter"]))
+            if row:
+                self.wait_for_text(row, text, timeout)
 
     def wait_for_exit(self, timeout=10.0):
         return self.wait_for(lambda: self.exit_status() is not None or None, timeout, "the program to end") and \

@@ -6,44 +6,25 @@ namespace platform {
 
 namespace {
 
-struct FileErrorText {
-  std::string_view words;
-  std::string_view dos_message;
-};
-
 // In the order of FileError.
-constexpr std::array<FileErrorText, 11> kFileErrorTexts = {{
-    {"file not found", "File not found"},
-    {"not a file", "Access denied"},
-    {"file is empty", "Access denied"},
-    {"file is too large", "Access denied"},
-    {"access denied", "Access denied"},
-    {"file is read-only", "Access denied"},
-    {"disk full", "Insufficient disk space"},
-    {"file changed while read", "Access denied"},
-    {"file changed since loaded", "Access denied"},
-    {"file cannot be read", "Access denied"},
-    {"file cannot be written", "Access denied"},
+constexpr std::array<std::string_view, 11> kDosMessages = {{
+    "File not found",
+    "Access denied",
+    "Access denied",
+    "Access denied",
+    "Access denied",
+    "Access denied",
+    "Insufficient disk space",
+    "Access denied",
+    "Access denied",
+    "Access denied",
+    "Access denied",
 }};
-static_assert(kFileErrorTexts.size() == static_cast<std::size_t>(FileError::CannotWrite) + 1);
-
-constexpr bool AllWordsFit() {
-  for (const FileErrorText& text : kFileErrorTexts) {
-    if (text.words.empty() || text.words.size() > kMaxErrorWords) return false;
-  }
-  return true;
-}
-static_assert(AllWordsFit(), "a failed-job notice shows each error's words whole");
+static_assert(kDosMessages.size() == static_cast<std::size_t>(FileError::CannotWrite) + 1);
 
 }  // namespace
 
-std::string_view FileErrorWords(FileError error) {
-  return kFileErrorTexts[static_cast<std::size_t>(error)].words;
-}
-
-std::string_view DosMessage(FileError error) {
-  return kFileErrorTexts[static_cast<std::size_t>(error)].dos_message;
-}
+std::string_view DosMessage(FileError error) { return kDosMessages[static_cast<std::size_t>(error)]; }
 
 std::optional<ChangedBytes> FindChangedBytes(std::span<const std::uint8_t> loaded,
                                              std::span<const std::uint8_t> bytes) {

@@ -27,12 +27,6 @@ enum class FileError {
   CannotWrite,
 };
 
-/// The longest words of an error that a failed-job notice shows whole.
-inline constexpr std::size_t kMaxErrorWords = 27;
-
-/// The short words that name `error` at the end of an error line ("file not
-/// found", "disk full"), meaningful on their own, at most kMaxErrorWords long.
-std::string_view FileErrorWords(FileError error);
 /// The message DOS gives for `error`: "File not found", "Access denied" or
 /// "Insufficient disk space".
 std::string_view DosMessage(FileError error);

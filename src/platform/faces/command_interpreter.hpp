@@ -2,6 +2,7 @@
 // redirections and its own copy command, and waits until it has ended.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,12 @@ inline constexpr std::size_t kMaxCommandLineLength = 124;
 /// How a command line ended.
 struct CommandOutcome {
   bool succeeded = true;
-  /// When it did not succeed: why, in a few words ("d.exe not found", or the
-  /// last line the program wrote to its standard error).
+  /// When it did not succeed: why, in a few words ("d.exe not found"), the last
+  /// line the program wrote to its standard error, or "d.exe: ended with status 3".
   std::string reason;
+  /// The exit status of the program the line ran, when it ran and ended by itself:
+  /// not when the interpreter could not run it, nor when a signal ended it.
+  std::optional<int> exit_status;
 };
 
 class CommandInterpreter {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <span>
+#include <stdexcept>
+#include <string>
 
 namespace platform {
 
@@ -22,6 +24,29 @@ struct Frame {
   int cursor_row = 1;     ///< 1-based
   int cursor_column = 1;  ///< 1-based; 81 just after a character written into column 80
 };
+
+/// The size of a terminal's window, in cells.
+struct WindowSize {
+  int columns = 0;
+  int rows = 0;
+  /// True when the window shows the whole screen.
+  bool HoldsTheScreen() const { return columns >= kScreenColumns && rows >= kScreenRows; }
+  /// "80x25": columns by rows.
+  std::string Text() const { return std::to_string(columns) + "x" + std::to_string(rows); }
+};
+
+/// The terminal cannot be used for the screen: not a terminal, or too small. Its
+/// text says why, for the user.
+class TerminalRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The refusal of a window of `size` that cannot show the screen.
+inline TerminalRefused TooSmall(WindowSize size) {
+  return TerminalRefused("terminal too small (needs " + WindowSize{kScreenColumns, kScreenRows}.Text() +
+                         ", this one is " + size.Text() + ")");
+}
 
 class Display {
  public:

@@ -10,4 +10,8 @@ struct TerminationRequest {
   int signal_number;
 };
 
+/// Throws TerminationRequest when a request to end has arrived. Each system's
+/// backend defines it, with the watch that records the requests it gets.
+void ThrowIfTerminationRequested();
+
 }  // namespace platform

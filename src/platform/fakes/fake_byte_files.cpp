@@ -7,27 +7,17 @@
 namespace platform::fake {
 
 LoadedFile FakeByteFiles::Load(std::string_view name) {
-  LoadedFile file;
   auto found = files.find(name);
   if (found == files.end()) {
     found = std::find_if(files.begin(), files.end(),
                          [&](const auto& entry) { return SameDosName(entry.first, name); });
   }
-  if (found == files.end()) {
-    file.error = FileError::NotFound;
-    return file;
-  }
+  if (found == files.end()) return NotLoaded(FileError::NotFound);
   if (const auto error = load_errors.find(found->first); error != load_errors.end()) {
-    file.error = error->second;
-    return file;
+    return NotLoaded(error->second);
   }
-  if (const auto refused = RefusedSize(found->second.size())) {
-    file.error = refused;
-    return file;
-  }
-  file.path = found->first;
-  file.bytes = found->second;
-  return file;
+  if (const auto refused = RefusedSize(found->second.size())) return NotLoaded(*refused);
+  return LoadedFile{.error = std::nullopt, .path = found->first, .bytes = found->second};
 }
 
 std::optional<FileError> FakeByteFiles::WriteBack(std::string_view path, std::span<const std::uint8_t> loaded,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/pc/dos_names.hpp"
+
 namespace platform::fake {
 
 void FakeDisplay::Show(const Frame& frame) {
@@ -11,24 +13,13 @@ void FakeDisplay::Show(const Frame& frame) {
   cursor_column = frame.cursor_column;
 }
 
-FakeKeyboard::FakeKeyboard(const std::vector<Key>& script) {
-  for (Key key : script) Type(key);
-}
-
-void FakeKeyboard::TypeNow(Key key) {
-  if (!Intercepted(key)) typed_.push_back({key, true});
-}
-
-std::optional<Key> FakeKeyboard::ReadKey() {
-  if (typed_.empty()) return std::nullopt;
-  const Typed typed = typed_.front();
-  typed_.pop_front();
-  if (!typed.offered && Intercepted(typed.key)) return std::nullopt;
-  return typed.key;
+void FakeKeyboard::TakeInput() {
+  if (intercepting() && !Readable() && next_ < script_.size()) Accept(script_[next_++]);
 }
 
 void FakeKeyboard::WaitForInput() {
   ++waits;
+  if (on_wait) on_wait();
   throw KeysExhausted{};
 }
 
@@ -45,6 +36,11 @@ void FakeFileSystem::WriteTextFile(std::string_view name, std::string_view conte
     throw PlatformFailure(failure->second, std::string(name));
   }
   files[std::string(name)] = std::string(content);
+}
+
+bool FakeFileSystem::Present(std::string_view name) {
+  return std::any_of(files.begin(), files.end(),
+                     [&](const auto& file) { return SameDosName(file.first, name); });
 }
 
 RemoveResult FakeFileSystem::Remove(std::string_view name) {

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -33,29 +32,28 @@ class FakeDisplay : public Display {
 /// Thrown when a test's keys run out and the program would wait for ever.
 struct KeysExhausted {};
 
-/// A keyboard that plays a test's keys. Each scripted key counts as typed just
-/// before the program reads it, so F1 and F10 meet the interception as it is then.
+/// A keyboard that plays a script of keys. Each scripted key counts as typed just
+/// before the program reads it, when no key typed earlier waits, so F1 and F10
+/// meet the interception as it is then; none is typed while a command line runs.
 class FakeKeyboard : public Keyboard {
  public:
-  explicit FakeKeyboard(const std::vector<Key>& script = {});
+  explicit FakeKeyboard(std::vector<Key> script = {}) : script_(std::move(script)) {}
 
   /// Adds `key` to the end of the script.
-  void Type(Key key) { typed_.push_back({key, false}); }
+  void Type(Key key) { script_.push_back(key); }
   /// Types `key` at this moment: it meets the interception as it is now.
-  void TypeNow(Key key);
-  std::optional<Key> ReadKey() override;
+  void TypeNow(Key key) { Accept(key); }
   /// Throws KeysExhausted: a test that waits with no key left would never end.
   void WaitForInput() override;
-  void SetIntercepting(bool on) override { intercepting_ = on; }
 
   int waits = 0;
+  std::function<void()> on_wait;  ///< called as the wait begins, while the program still runs
 
  private:
-  struct Typed {
-    Key key;
-    bool offered;  // already past the interception
-  };
-  std::deque<Typed> typed_;
+  void TakeInput() override;
+
+  std::vector<Key> script_;
+  std::size_t next_ = 0;
 };
 
 /// Records every command line; `on_run` plays the command when set.
@@ -73,7 +71,8 @@ class FakeFileSystem : public FileSystem {
  public:
   void WriteTextFile(std::string_view name, std::string_view content) override;
   RemoveResult Remove(std::string_view name) override;
-  bool Present(std::string_view name) override { return files.contains(name); }
+  /// Matches the name without regard to case, as the real ones do.
+  bool Present(std::string_view name) override;
 
   std::map<std::string, std::string, std::less<>> files;
   std::map<std::string, Failure, std::less<>> write_failures;

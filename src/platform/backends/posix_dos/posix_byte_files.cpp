@@ -8,25 +8,12 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/backends/posix_dos/dos_names.hpp"
+#include "platform/backends/posix_dos/find_dos_name.hpp"
 #include "platform/backends/posix_dos/posix_fd.hpp"
 #include "platform/backends/posix_dos/system_calls.hpp"
+#include "platform/backends/posix_dos/system_errors.hpp"
 
 namespace platform {
-
-FileError FileErrorOf(int error, FileError otherwise) {
-  switch (error) {
-    case ENOENT: return FileError::NotFound;
-    case EACCES:
-    case EPERM: return FileError::AccessDenied;
-    case EROFS: return FileError::ReadOnly;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return FileError::DiskFull;
-    case EISDIR: return FileError::NotAFile;
-    default: return otherwise;
-  }
-}
 
 LoadedFile PosixByteFiles::Load(std::string_view name) {
   const auto found = FindDosName(name);

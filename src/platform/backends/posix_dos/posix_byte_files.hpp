@@ -16,7 +16,4 @@ class PosixByteFiles final : public ByteFiles {
                                      std::span<const std::uint8_t> bytes) override;
 };
 
-/// The file error for an `errno`; `otherwise` for one that names no cause of its own.
-FileError FileErrorOf(int error, FileError otherwise);
-
 }  // namespace platform

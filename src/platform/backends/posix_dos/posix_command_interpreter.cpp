@@ -9,79 +9,63 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
+#include <vector>
 
-#include "platform/backends/posix_dos/dos_names.hpp"
 #include "platform/backends/posix_dos/file_copy.hpp"
 #include "platform/backends/posix_dos/file_replacement.hpp"
+#include "platform/backends/posix_dos/find_dos_name.hpp"
 #include "platform/backends/posix_dos/posix_fd.hpp"
 #include "platform/backends/posix_dos/signals.hpp"
 #include "platform/backends/posix_dos/system_errors.hpp"
+#include "platform/dos/outcome_words.hpp"
+#include "platform/dos/parse_command_line.hpp"
 #include "platform/faces/failure.hpp"
 
 extern char** environ;
 
 namespace platform {
 
-std::optional<ParsedCommandLine> ParseCommandLine(std::string_view line) {
-  ParsedCommandLine parsed;
-  enum class Target { Word, Input, Output } target = Target::Word;
-  std::size_t at = 0;
-  while (true) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    if (at == line.size()) break;
-    const char c = line[at];
-    if (c == '|') return std::nullopt;
-    if (c == '<' || c == '>') {
-      if (target != Target::Word) return std::nullopt;
-      target = c == '<' ? Target::Input : Target::Output;
-      ++at;
-      if (c == '>' && at < line.size() && line[at] == '>') {
-        parsed.append_output = true;
-        ++at;
-      }
-      continue;
-    }
-    // Double quotes, as cmd.exe takes them, let a word hold blanks, "<", ">" and
-    // "|": an installed patcher's path may have blanks. The quotes are dropped.
-    std::string word;
-    bool quoted = false;
-    for (; at < line.size(); ++at) {
-      if (line[at] == '"') {
-        quoted = !quoted;
-      } else if (quoted || std::string_view(" \t<>|").find(line[at]) == std::string_view::npos) {
-        word += line[at];
-      } else {
-        break;
-      }
-    }
-    if (quoted) return std::nullopt;
-    if (target == Target::Input) {
-      parsed.input = std::move(word);
-    } else if (target == Target::Output) {
-      parsed.output = std::move(word);
-    } else {
-      parsed.words.push_back(std::move(word));
-    }
-    target = Target::Word;
-  }
-  if (target != Target::Word) return std::nullopt;
-  return parsed;
-}
-
 namespace {
 
-CommandOutcome Failed(std::string reason) { return {false, std::move(reason)}; }
-
-bool IsNullDevice(std::string_view name) { return SameDosName(name, "nul") || SameDosName(name, "nul:"); }
-
-// Errors for want of memory, processes or descriptors: the command cannot be
-// started at all, which ends the program, where any other error is the command's.
-bool OutOfResources(int error) {
-  return error == ENOMEM || error == EAGAIN || error == EMFILE || error == ENFILE;
-}
+// Paths here end a directory's name with a slash.
+constexpr std::string_view kSeparators = "/";
 
 [[noreturn]] void FailToStart(std::string_view program_name, int error) {
   throw PlatformFailure(FailureOfStarting(error), std::string(program_name), std::strerror(error));
+}
+
+// A command line that cannot go on for `error`: the program ends when the system
+// is out of resources, else the command fails for `reason`.
+CommandOutcome Refused(std::string_view program_name, int error, std::string reason) {
+  if (OutOfResources(error)) FailToStart(program_name, error);
+  return NotRun(std::move(reason));
+}
+
+// The file names of a command line as the directory spells them, each looked up
+// once. A name that is found nowhere stays as it is written, but a program or a
+// COPY source that is not there is nullopt.
+struct FoundNames {
+  std::optional<std::string> program;
+  std::vector<std::string> arguments;  ///< after the program's name
+  std::optional<std::string> source;   ///< of COPY
+  std::optional<std::string> input;
+  std::optional<std::string> output;  ///< nullopt for the null device, as for none
+};
+
+FoundNames FindNames(const ParsedCommandLine& parsed) {
+  auto found_or_written = [](const std::string& name) { return FindDosName(name).value_or(name); };
+  FoundNames names;
+  if (parsed.output && !IsNullDevice(*parsed.output)) names.output = found_or_written(*parsed.output);
+  if (IsCopy(parsed)) {
+    if (parsed.words.size() == 3) names.source = FindDosName(parsed.words[1]);
+    return names;
+  }
+  names.program = FindDosName(parsed.words[0]);
+  for (std::size_t i = 1; i < parsed.words.size(); ++i)
+    names.arguments.push_back(found_or_written(parsed.words[i]));
+  if (parsed.input) names.input = found_or_written(*parsed.input);
+  return names;
 }
 
 // Where a command's standard output goes: the null device; for ">file" the file
@@ -90,21 +74,18 @@ bool OutOfResources(int error) {
 // where it is absent. No link is ever written through.
 class Output {
  public:
-  explicit Output(const ParsedCommandLine& parsed) {
-    if (!parsed.output || IsNullDevice(*parsed.output)) {
+  Output(const std::optional<std::string>& name, bool append) {
+    if (!name) {
       plain_.Reset(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    } else if (const int refusal = DosReplaceable(*name); refusal != 0) {
+      error_ = refusal;
+      return;
+    } else if (!append) {
+      replacement_.emplace(*name, 0666);
+      error_ = replacement_->error();
+      return;
     } else {
-      const std::string name = FindDosName(*parsed.output).value_or(*parsed.output);
-      if (const int refusal = DosReplaceable(name); refusal != 0) {
-        error_ = refusal;
-        return;
-      }
-      if (!parsed.append_output) {
-        replacement_.emplace(name, 0666);
-        error_ = replacement_->error();
-        return;
-      }
-      plain_.Reset(::open(name.c_str(),
+      plain_.Reset(::open(name->c_str(),
                           O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                           0666));
       struct stat status {};
@@ -121,6 +102,10 @@ class Output {
   /// 0 when the output is open, else the errno of opening it.
   int error() const { return error_; }
   int fd() const { return replacement_ ? replacement_->fd() : plain_.get(); }
+  /// Writes what a command reports, where the output is open.
+  void Report(std::string_view text) {
+    if (error_ == 0) WriteAll(fd(), text);
+  }
   /// Puts a file made anew in place.
   void Finish() {
     if (replacement_ && error_ == 0) replacement_->Replace();
@@ -132,121 +117,121 @@ class Output {
   int error_ = 0;
 };
 
-// A full disk, a full quota or a file-size limit.
-bool NoRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+// A COPY that failed: what it reports on its output, and the reason it gives.
+struct CopyFailure {
+  std::string report;
+  std::string reason;
+};
 
-// Why a copy failed, in the few words of a notice: the cause the user can mend
-// when the error tells it, else `otherwise`.
+// Why a copy failed, in the few words of a notice: what the user can mend when
+// the error tells it, else `otherwise`.
 std::string CopyReason(int error, const std::string& destination, std::string otherwise) {
-  if (NoRoom(error)) return "no room for " + destination;
-  if (error == EMFILE || error == ENFILE) return "too many files open";
-  return otherwise;
+  switch (ShortageOf(error)) {
+    case Shortage::Room: return "no room for " + destination;
+    case Shortage::Descriptors: return "too many files open";
+    default: return otherwise;
+  }
 }
 
-// The interpreter's own COPY: the destination is replaced whole by a complete copy
-// of the source, made under its temporary name and renamed into place, runnable
-// like the source. Only a regular file is copied: a FIFO or a device would never
-// end. What COPY reports goes where its output is redirected.
-CommandOutcome Copy(const ParsedCommandLine& parsed) {
-  Output output(parsed);
-  auto report = [&](std::string_view text, std::string reason) {
-    if (output.error() == 0) WriteAll(output.fd(), text);
-    output.Finish();
-    return Failed(std::move(reason));
-  };
-  if (parsed.words.size() != 3) return report("Required parameter missing\r\n", "copy needs two file names");
-  const std::string& source_name = parsed.words[1];
-  const std::string& destination = parsed.words[2];
-  const std::string not_found = "File not found - " + source_name + "\r\n";
-  // The reasons name the source by its file name alone, so that they fit a notice
-  // even when it is an installed patcher's whole path.
-  const std::string shown = source_name.substr(source_name.rfind('/') + 1);
-  const std::string missing = shown + (shown.size() == source_name.size() ? " not found here" : " not found");
-  const auto source_path = FindDosName(source_name);
-  if (!source_path) return report(not_found, missing);
-
-  UniqueFd source(::open(source_path->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (source.get() < 0) {
-    const int error = errno;
-    return report(not_found,
-                  error == ENOENT ? missing : CopyReason(error, destination, shown + " cannot be read"));
-  }
-  struct stat status {};
-  if (::fstat(source.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return report(not_found, shown + " is not a file");
-  }
-
+// Copies all of the open `source` into `destination` made anew under its
+// temporary name, runnable like the source, and puts it in place.
+std::optional<CopyFailure> CopyInto(int source, const struct stat& status, const std::string& destination,
+                                    const std::string& not_found, const std::string& shown) {
   FileReplacement copy(destination, 0600);
   if (copy.error() != 0) {
-    return report("File creation error\r\n",
-                  CopyReason(copy.error(), destination, destination + " cannot be created"));
+    return CopyFailure{"File creation error\r\n",
+                       CopyReason(copy.error(), destination, destination + " cannot be created")};
   }
-  const CopyResult copied = CopyContents(source.get(), copy.fd(), status.st_size);
-  if (copied.in_reading) {
-    return report(not_found, CopyReason(copied.error, destination, shown + " cannot be read"));
-  }
+  const CopyResult copied = CopyContents(source, copy.fd(), status.st_size);
+  if (copied.in_reading)
+    return CopyFailure{not_found, CopyReason(copied.error, destination, shown + " cannot be read")};
   int error = copied.error;
   if (error == 0 && ::fchmod(copy.fd(), status.st_mode & 0777) != 0) error = errno;
   if (const int closed = copy.Close(); error == 0) error = closed;
   if (error != 0) {
-    return report(NoRoom(error) ? "Insufficient disk space\r\n" : "File creation error\r\n",
-                  CopyReason(error, destination, destination + " cannot be written"));
+    return CopyFailure{
+        ShortageOf(error) == Shortage::Room ? "Insufficient disk space\r\n" : "File creation error\r\n",
+        CopyReason(error, destination, destination + " cannot be written")};
   }
-  if (copy.Replace() != 0) return report("File creation error\r\n", destination + " cannot be replaced");
-  if (output.error() == 0) WriteAll(output.fd(), "        1 file(s) copied\r\n");
-  output.Finish();
-  return {};
+  if (copy.Replace() != 0) return CopyFailure{"File creation error\r\n", destination + " cannot be replaced"};
+  return std::nullopt;
 }
 
-// The last line of what a program wrote to its standard error.
-std::string LastLine(std::string_view text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-  const auto end = text.find_last_of("\r\n");
-  if (end != std::string_view::npos) text.remove_prefix(end + 1);
-  return std::string(text);
-}
-
-CommandOutcome Start(const ParsedCommandLine& parsed) {
-  const std::string& program_name = parsed.words[0];
-  const auto program = FindDosName(program_name);
+// Copies `source_name`, found as `found`, to `destination`. Only a regular file is
+// copied: a FIFO or a device would never end.
+std::optional<CopyFailure> CopyFile(const std::string& source_name, const std::optional<std::string>& found,
+                                    const std::string& destination) {
+  const std::string not_found = "File not found - " + source_name + "\r\n";
+  // The reasons name the source by its file name alone, so that they fit a notice
+  // even when it is an installed patcher's whole path.
+  const std::string shown = source_name.substr(source_name.rfind('/') + 1);
+  if (!found) return CopyFailure{not_found, SourceNotFound(source_name, kSeparators)};
+  UniqueFd source(::open(found->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (source.get() < 0) {
+    const int error = errno;
+    return CopyFailure{not_found, error == ENOENT
+                                      ? SourceNotFound(source_name, kSeparators)
+                                      : CopyReason(error, destination, shown + " cannot be read")};
+  }
   struct stat status {};
-  if (!program || ::stat(program->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    return Failed(program_name + " not found");
+  if (::fstat(source.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return CopyFailure{not_found, shown + " is not a file"};
   }
-  UniqueFd input(
-      parsed.input ? ::open(FindDosName(*parsed.input).value_or(*parsed.input).c_str(), O_RDONLY | O_CLOEXEC)
-                   : ::open("/dev/null", O_RDONLY | O_CLOEXEC));
-  if (input.get() < 0) {
-    if (OutOfResources(errno)) FailToStart(program_name, errno);
-    return Failed(parsed.input.value_or("input") + " not found");
-  }
-  Output output(parsed);
-  if (output.error() != 0) {
-    if (OutOfResources(output.error())) FailToStart(program_name, output.error());
-    return Failed(parsed.output.value_or("output") + " cannot be created");
-  }
-  int error_pipe[2];
-  if (::pipe(error_pipe) != 0) FailToStart(program_name, errno);
-  for (const int fd : error_pipe) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  UniqueFd error_read(error_pipe[0]);
-  UniqueFd error_write(error_pipe[1]);
+  return CopyInto(source.get(), status, destination, not_found, shown);
+}
 
-  // Arguments name files of the current directory, whatever their case.
-  std::vector<std::string> arguments{program_name};
-  for (std::size_t i = 1; i < parsed.words.size(); ++i) {
-    arguments.push_back(FindDosName(parsed.words[i]).value_or(parsed.words[i]));
+// The interpreter's own COPY: the destination is replaced whole by a complete copy
+// of the source. What COPY reports goes where its output is redirected.
+CommandOutcome Copy(const ParsedCommandLine& parsed, const FoundNames& names) {
+  Output output(names.output, parsed.append_output);
+  std::optional<CopyFailure> failure;
+  if (parsed.words.size() != 3) {
+    failure = CopyFailure{"Required parameter missing\r\n", "copy needs two file names"};
+  } else {
+    failure = CopyFile(parsed.words[1], names.source, parsed.words[2]);
   }
+  output.Report(failure ? failure->report : "        1 file(s) copied\r\n");
+  output.Finish();
+  return failure ? NotRun(std::move(failure->reason)) : CommandOutcome{};
+}
+
+// The ends of the pipe that takes a program's standard error, neither inherited
+// by any other program.
+struct ErrorPipe {
+  UniqueFd read;
+  UniqueFd write;
+};
+
+ErrorPipe OpenErrorPipe(std::string_view program_name) {
+  int ends[2];
+  if (::pipe(ends) != 0) FailToStart(program_name, errno);
+  for (const int fd : ends) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return {UniqueFd(ends[0]), UniqueFd(ends[1])};
+}
+
+// What a program is started with, besides its environment: the program's file,
+// its arguments and its standard input, output and error.
+struct Launch {
+  std::string path;
+  std::vector<std::string> arguments;  ///< its name first
+  int input;
+  int output;
+  int errors;
+};
+
+// Starts the program as a new program starts: no signal blocked, every handler
+// the default. nullopt when the file cannot be run; throws when the system has
+// no memory, process or descriptor left to start it.
+std::optional<pid_t> Spawn(Launch launch) {
   std::vector<char*> argv;
-  argv.reserve(arguments.size() + 1);
-  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.reserve(launch.arguments.size() + 1);
+  for (std::string& argument : launch.arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  const std::string path = "./" + *program;
-
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input.get(), STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, output.fd(), STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, error_write.get(), STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, launch.input, STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, launch.output, STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, launch.errors, STDERR_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t none;
@@ -257,54 +242,71 @@ CommandOutcome Start(const ParsedCommandLine& parsed) {
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ);
+  const int spawned = posix_spawn(&child, launch.path.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (OutOfResources(spawned)) FailToStart(program_name, spawned);
-  if (spawned != 0) return Failed(program_name + " cannot be run");
-  error_write.Close();
+  if (OutOfResources(spawned)) FailToStart(launch.arguments.front(), spawned);
+  if (spawned != 0) return std::nullopt;
+  return child;
+}
 
-  // Keep the tail of the program's standard error; read it to the end so the
-  // program never blocks on a full pipe. Ctrl+Z stops the program with its child,
-  // both in the terminal's foreground group, and both go on together.
-  std::string errors;
+// Reads the program's standard error to its end, keeping its tail, so that the
+// program never blocks on a full pipe; then waits for the program to end and
+// tells how it ended. Ctrl+Z stops the program with its child, both in the
+// terminal's foreground group, and both go on together.
+CommandOutcome Collect(std::string_view program_name, pid_t child, int errors, Output& output) {
+  ErrorTail tail;
   char buffer[4096];
   for (;;) {
     // A stop that comes at any moment, even just before this wait, is acted on.
-    WaitForReadable(error_read.get());
-    const ssize_t got = ::read(error_read.get(), buffer, sizeof buffer);
+    WaitForReadable(errors);
+    const ssize_t got = ::read(errors, buffer, sizeof buffer);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) break;
-    errors.append(buffer, static_cast<std::size_t>(got));
-    if (errors.size() > 8192) errors.erase(0, errors.size() - 4096);
+    tail.Append(std::string_view(buffer, static_cast<std::size_t>(got)));
   }
   int wait_status = 0;
   while (::waitpid(child, &wait_status, 0) < 0 && errno == EINTR) StopIfRequested();
   output.Finish();
   ThrowIfTerminationRequested();
+  if (WIFEXITED(wait_status)) return ProgramEnded(program_name, WEXITSTATUS(wait_status), tail);
+  return ProgramStopped(program_name, WTERMSIG(wait_status), tail);
+}
 
-  if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) return {};
-  std::string reason = LastLine(errors);
-  if (reason.empty()) {
-    reason = WIFEXITED(wait_status)
-                 ? program_name + ": ended with status " + std::to_string(WEXITSTATUS(wait_status))
-                 : program_name + ": stopped by signal " + std::to_string(WTERMSIG(wait_status));
+// Any program but COPY, started from the current directory with the line's
+// redirections; its arguments name files of the directory, whatever their case.
+CommandOutcome Start(const ParsedCommandLine& parsed, const FoundNames& names) {
+  const std::string& program_name = parsed.words[0];
+  struct stat status {};
+  if (!names.program || ::stat(names.program->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return NotRun(NotFound(program_name));
   }
-  return Failed(std::move(reason));
+  UniqueFd input(::open(names.input ? names.input->c_str() : "/dev/null", O_RDONLY | O_CLOEXEC));
+  if (input.get() < 0) return Refused(program_name, errno, NotFound(parsed.input.value_or("input")));
+  Output output(names.output, parsed.append_output);
+  if (output.error() != 0) {
+    return Refused(program_name, output.error(), parsed.output.value_or("output") + " cannot be created");
+  }
+  ErrorPipe errors = OpenErrorPipe(program_name);
+  std::vector<std::string> arguments{program_name};
+  arguments.insert(arguments.end(), names.arguments.begin(), names.arguments.end());
+  const auto child =
+      Spawn({"./" + *names.program, std::move(arguments), input.get(), output.fd(), errors.write.get()});
+  if (!child) return NotRun(program_name + " cannot be run");
+  errors.write.Close();
+  return Collect(program_name, *child, errors.read.get(), output);
 }
 
 }  // namespace
 
 CommandOutcome PosixCommandInterpreter::Run(std::string_view command_line) {
-  if (command_line.size() > kMaxCommandLineLength) {
-    throw PlatformFailure(Failure::IllegalFunctionCall, std::string(command_line.substr(0, 20)) + "...",
-                          "command line longer than 124 characters");
-  }
+  ThrowIfTooLong(command_line);
   const auto parsed = ParseCommandLine(command_line);
-  if (!parsed) return Failed("syntax error");
+  if (!parsed) return NotRun("syntax error");
   if (parsed->words.empty()) return {};
-  if (SameDosName(parsed->words[0], "copy")) return Copy(*parsed);
-  return Start(*parsed);
+  const FoundNames names = FindNames(*parsed);
+  if (IsCopy(*parsed)) return Copy(*parsed, names);
+  return Start(*parsed, names);
 }
 
 }  // namespace platform

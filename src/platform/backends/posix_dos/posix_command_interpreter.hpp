@@ -3,28 +3,11 @@
 // a file name is ever interpreted.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/faces/command_interpreter.hpp"
 
 namespace platform {
-
-/// A command line taken apart: blank-separated words, "<file" and ">file" (or
-/// ">>file") redirections anywhere in the line. Text in double quotes belongs to
-/// the word it stands in, blanks and all; the quotes themselves are dropped.
-struct ParsedCommandLine {
-  std::vector<std::string> words;
-  std::optional<std::string> input;
-  std::optional<std::string> output;
-  bool append_output = false;
-};
-
-/// nullopt when a redirection has no file name, the line holds a pipe or a quote
-/// is left open.
-std::optional<ParsedCommandLine> ParseCommandLine(std::string_view command_line);
 
 /// Carries out "COPY source destination" itself and starts any other program from
 /// the current directory. File names in the command line are not case-sensitive.

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/backends/posix_dos/dos_names.hpp"
 #include "platform/backends/posix_dos/file_replacement.hpp"
+#include "platform/backends/posix_dos/find_dos_name.hpp"
 #include "platform/backends/posix_dos/posix_fd.hpp"
 #include "platform/backends/posix_dos/system_errors.hpp"
 #include "platform/faces/failure.hpp"

@@ -39,9 +39,6 @@ class SignalWatch {
   bool TakeResize();
 };
 
-/// Throws TerminationRequest when a terminating signal has arrived.
-void ThrowIfTerminationRequested();
-
 /// When a stop was requested: BeforeStop, the stop itself, and AfterContinue once the
 /// program is continued; after a continue alone, AfterContinue. Otherwise nothing.
 void StopIfRequested();

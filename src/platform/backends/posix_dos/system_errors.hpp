@@ -1,7 +1,10 @@
-// The failure words for the system's error numbers, by what the program was
-// doing when the error came: one table for every backend of DOS over POSIX.
+// What the program makes of the system's error numbers: the failure words by what
+// it was doing when the error came, the errors of files loaded and written back,
+// and the shortages that keep a program from being started at all. One table for
+// every backend of DOS over POSIX.
 #pragma once
 
+#include "platform/faces/byte_files.hpp"
 #include "platform/faces/failure.hpp"
 
 namespace platform {
@@ -13,5 +16,23 @@ Failure FailureOfWriting(int error);
 /// The failure words for an `errno` of starting a program: "Out of memory" for
 /// memory, "Illegal function call" for anything else (too many open files too).
 Failure FailureOfStarting(int error);
+
+/// The file error for an `errno`; `otherwise` for one that names no cause of its own.
+FileError FileErrorOf(int error, FileError otherwise);
+
+/// What the system ran short of, for an `errno` that tells.
+enum class Shortage {
+  None,
+  Room,         ///< a full disk, a full quota or a file-size limit
+  Descriptors,  ///< open files, of the program or of the system
+  Processes,
+  Memory,
+};
+Shortage ShortageOf(int error);
+
+/// True when `error` is a want of memory, processes or descriptors: a command that
+/// meets it cannot be started at all, which ends the program, where any other
+/// error is the command's own.
+bool OutOfResources(int error);
 
 }  // namespace platform

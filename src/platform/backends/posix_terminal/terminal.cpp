@@ -35,18 +35,25 @@ void RestoreAfterCrash(int signal_number) {
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-struct WindowSize {
-  int rows;
-  int columns;
-  bool HoldsTheScreen() const { return rows >= kScreenRows && columns >= kScreenColumns; }
-  std::string Text() const { return std::to_string(columns) + "x" + std::to_string(rows); }
-};
-
 // The terminal window's size; nullopt when the terminal does not tell.
 std::optional<WindowSize> WindowSizeOf(int fd) {
   winsize size{};
   if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
-  return WindowSize{size.ws_row, size.ws_col};
+  return WindowSize{.columns = size.ws_col, .rows = size.ws_row};
+}
+
+// Waits until the terminal's input or, when `wake` is not -1, the signals' wake
+// pipe can be read, at most `timeout` milliseconds: -1 for as long as it takes, 0
+// not at all. The one wait of the terminal on its descriptors.
+struct Ready {
+  int result;  ///< poll's: 0 when the time ran out, -1 on an error
+  bool input;  ///< the input has bytes, or has ended
+};
+
+Ready WaitForDescriptors(int input, int wake, int timeout) {
+  pollfd ready[2] = {{input, POLLIN, 0}, {wake, POLLIN, 0}};
+  const int result = PollForInput({ready, wake >= 0 ? 2u : 1u}, timeout);
+  return {result, result > 0 && (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0};
 }
 
 // Keys one by one and unechoed; Ctrl+C still interrupts, and the program cleans up
@@ -62,12 +69,20 @@ termios ProgramModes(const termios& shell) {
 
 // A program continued in the background is stopped again here (SIGTTOU) until it
 // is brought to the foreground; the continue signal then interrupts the call.
-void SetModes(int fd, int when, const termios& modes) {
-  while (::tcsetattr(fd, when, &modes) != 0 && errno == EINTR) {
+// 0 when the modes are set, else the errno.
+int SetModes(int fd, int when, const termios& modes) {
+  while (::tcsetattr(fd, when, &modes) != 0) {
+    if (errno != EINTR) return errno;
   }
+  return 0;
 }
 
 }  // namespace
+
+std::string WhyNotATerminal(int input, int output) {
+  if (::isatty(input) && ::isatty(output)) return {};
+  return "not a terminal (standard input and output must be a terminal)";
+}
 
 Terminal::Terminal(int input, int output, const char* term)
     : input_(input),
@@ -80,17 +95,15 @@ Terminal::Terminal(int input, int output, const char* term)
         return options;
       }()),
       signals_(this) {
-  if (!::isatty(input) || !::isatty(output)) throw TerminalError("not a terminal");
-  if (const auto size = WindowSizeOf(output); size && !size->HoldsTheScreen()) {
-    throw TerminalError("terminal too small (needs 80x25, this one is " + size->Text() + ")");
-  }
+  if (const std::string why = WhyNotATerminal(input, output); !why.empty()) throw TerminalRefused(why);
+  if (const auto size = WindowSizeOf(output); size && !size->HoldsTheScreen()) throw TooSmall(*size);
   if (!description_.moves_cursor) {
-    throw TerminalError("terminal cannot move its cursor (TERM=" + std::string(term) + ")");
+    throw TerminalRefused("terminal cannot move its cursor (TERM=" + std::string(term) + ")");
   }
-  if (::tcgetattr(input, &saved_) != 0)
-    throw TerminalError(std::string("cannot set up the terminal: ") + std::strerror(errno));
+  int error = ::tcgetattr(input, &saved_) == 0 ? 0 : errno;
   program_modes_ = ProgramModes(saved_);
-  SetModes(input, TCSADRAIN, program_modes_);  // keys typed ahead are kept
+  if (error == 0) error = SetModes(input, TCSADRAIN, program_modes_);  // keys typed ahead are kept
+  if (error != 0) throw TerminalRefused(std::string("cannot set up the terminal: ") + std::strerror(error));
 
   const std::string reset =
       description_.strings.reset + description_.visible_cursor + description_.autowrap_on + "\r\n";
@@ -126,21 +139,14 @@ void Terminal::Show(const Frame& frame) {
 }
 
 void Terminal::Accept(const std::vector<Key>& keys) {
-  for (const Key& key : keys) {
-    if (Intercepted(key)) {
-      intercepted_ = true;
-    } else {
-      keys_.push_back(key);
-    }
-  }
+  for (const Key& key : keys) Keyboard::Accept(key);
 }
 
 // Reads whatever the terminal has sent, without waiting.
 void Terminal::TakeInput() {
   std::vector<Key> keys;
   for (;;) {
-    pollfd ready{input_, POLLIN, 0};
-    if (PollForInput({&ready, 1}, 0) <= 0 || (ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) break;
+    if (!WaitForDescriptors(input_, -1, 0).input) break;
     char buffer[4096];
     const ssize_t got = ::read(input_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
@@ -153,22 +159,14 @@ void Terminal::TakeInput() {
   Accept(keys);
 }
 
-std::optional<Key> Terminal::ReadKey() {
-  TakeInput();
+// A terminal gone ends the program as its hang-up signal does.
+void Terminal::ThrowIfEnding() {
   if (hung_up_) throw TerminationRequest{SIGHUP};
-  if (intercepted_) {
-    intercepted_ = false;
-    return std::nullopt;
-  }
-  if (!KeyWaiting()) return std::nullopt;
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
 }
 
 void Terminal::WaitForInput() {
   for (;;) {
-    if (hung_up_) throw TerminationRequest{SIGHUP};
+    ThrowIfEnding();
     // The signals recorded since the last look, also those whose wake a command
     // line's wait took: the program acts on them before it waits again.
     const bool resized = signals_.TakeResize();
@@ -176,36 +174,31 @@ void Terminal::WaitForInput() {
     StopIfRequested();
     ThrowIfTerminationRequested();  // asked while the program was stopped
     if (resized) ShowAll();
-    if (KeyWaiting() || intercepted_) return;
-    pollfd ready[2] = {{input_, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
-    const int timeout = decoder_.Pending() ? kEscapeTimeoutMs : -1;
-    const int result = PollForInput(ready, timeout);
-    if (result < 0 && errno != EINTR) return;
-    if (result == 0) {
+    if (Readable()) return;
+    const Ready ready =
+        WaitForDescriptors(input_, signals_.wake_fd(), decoder_.Pending() ? kEscapeTimeoutMs : -1);
+    if (ready.result < 0 && errno != EINTR) return;
+    if (ready.result == 0) {
       std::vector<Key> keys;
       decoder_.Timeout(keys);
       Accept(keys);
       continue;
     }
     // Taken in here, so that keys held back under the notice meet the interception now.
-    if (result > 0 && (ready[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) TakeInput();
+    if (ready.input) TakeInput();
   }
-}
-
-void Terminal::SetIntercepting(bool on) {
-  // What arrived while interception was off is taken in as ordinary keys first.
-  if (on && !intercepting_) TakeInput();
-  intercepting_ = on;
 }
 
 // Sends the whole screen again, or the notice while the terminal is too small for it.
 void Terminal::ShowAll() {
   const auto size = WindowSizeOf(output_);
   too_small_ = size && !size->HoldsTheScreen();
+  HoldKeys(too_small_);
   renderer_.Invalidate();
   if (too_small_) {
-    Write(description_.strings.reset + description_.strings.clear + "Tintbay needs 80x25 (now " +
-          size->Text() + ").\r\nPlease enlarge the terminal.");
+    Write(description_.strings.reset + description_.strings.clear + "Tintbay needs " +
+          WindowSize{kScreenColumns, kScreenRows}.Text() + " (now " + size->Text() +
+          ").\r\nPlease enlarge the terminal.");
   } else {
     Show(Frame{last_cells_, last_cursor_row_, last_cursor_column_});
   }

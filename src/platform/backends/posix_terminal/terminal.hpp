@@ -7,8 +7,7 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/backends/posix_dos/signals.hpp"
@@ -20,11 +19,9 @@
 
 namespace platform {
 
-/// The terminal cannot be used: not a terminal, or too small.
-class TerminalError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+/// Why `input` and `output` cannot be the terminal of the screen, in the words of
+/// the refusal; empty when both are a terminal.
+std::string WhyNotATerminal(int input, int output);
 
 /// While the terminal is smaller than the screen, a notice asks to enlarge it and
 /// the keys for the menus are held back, to be read once the screen is shown again;
@@ -33,7 +30,7 @@ class TerminalError : public std::runtime_error {
 class Terminal final : public Display, public Keyboard, private StopHandler {
  public:
   /// Takes over the terminal on `input` and `output`; `term` is its type ($TERM).
-  /// Refuses (TerminalError) what is not a terminal, one smaller than the screen and
+  /// Refuses (TerminalRefused) what is not a terminal, one smaller than the screen and
   /// one that cannot move its cursor.
   Terminal(int input, int output, const char* term);
   ~Terminal() override;
@@ -41,18 +38,16 @@ class Terminal final : public Display, public Keyboard, private StopHandler {
   Terminal& operator=(const Terminal&) = delete;
 
   void Show(const Frame& frame) override;
-  std::optional<Key> ReadKey() override;
   void WaitForInput() override;
-  void SetIntercepting(bool on) override;
 
   /// What was assumed of an unset or unknown terminal type, to be told after the end;
   /// empty when the type is known.
   const std::string& assumption() const { return description_.assumption; }
 
  private:
-  void TakeInput();
+  void TakeInput() override;
+  void ThrowIfEnding() override;
   void Accept(const std::vector<Key>& keys);
-  bool KeyWaiting() const { return !keys_.empty() && !too_small_; }
   void ShowAll();
   void Write(const std::string& bytes);
   void BeforeStop() override;
@@ -70,8 +65,6 @@ class Terminal final : public Display, public Keyboard, private StopHandler {
   int last_cursor_column_ = 1;
   termios program_modes_{};
   bool too_small_ = false;
-  std::deque<Key> keys_;
-  bool intercepted_ = false;
   bool hung_up_ = false;
 };
 

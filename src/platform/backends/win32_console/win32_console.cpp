@@ -10,18 +10,13 @@ namespace platform {
 
 namespace {
 
-struct WindowSize {
-  int columns;
-  int rows;
-  bool HoldsTheScreen() const { return columns >= kScreenColumns && rows >= kScreenRows; }
-  std::string Text() const { return std::to_string(columns) + "x" + std::to_string(rows); }
-};
-
 WindowSize WindowSizeOf(const CONSOLE_SCREEN_BUFFER_INFO& info) {
   return {info.srWindow.Right - info.srWindow.Left + 1, info.srWindow.Bottom - info.srWindow.Top + 1};
 }
 
 SHORT Short(int value) { return static_cast<SHORT>(value); }
+
+constexpr std::string_view kNotAConsole = "not a console (standard input and output must be the console)";
 
 constexpr WORD kLightGrey = 0x07;
 constexpr WORD kDarkGreyOnBlack = 0x08;
@@ -47,21 +42,26 @@ void Resize(HANDLE output, const CONSOLE_SCREEN_BUFFER_INFO& now, WindowSize siz
 
 }  // namespace
 
+std::string WhyNotAConsole(HANDLE input, HANDLE output) {
+  DWORD mode = 0;
+  if (::GetConsoleMode(input, &mode) != 0 && ::GetConsoleMode(output, &mode) != 0) return {};
+  return std::string(kNotAConsole);
+}
+
 Win32Console::Win32Console(HANDLE input, HANDLE output, const ConsoleControl& control)
     : input_(input), output_(output), wake_(control.wake_event()), under_wine_(UnderWine()) {
   if (::GetConsoleMode(input, &saved_input_mode_) == 0 ||
       ::GetConsoleMode(output, &saved_output_mode_) == 0 ||
       ::GetConsoleScreenBufferInfo(output, &saved_) == 0) {
-    throw ConsoleError("not a console");
+    throw TerminalRefused(std::string(kNotAConsole));
   }
   ::GetConsoleCursorInfo(output, &saved_cursor_);
   const WindowSize window = WindowSizeOf(saved_);
-  const std::string too_small = "terminal too small (needs 80x25, this one is " + window.Text() + ")";
 
   // The largest window the screen and font allow; a console that cannot tell says 0x0.
   const COORD largest = ::GetLargestConsoleWindowSize(output);
   if ((largest.X != 0 || largest.Y != 0) && !WindowSize{largest.X, largest.Y}.HoldsTheScreen()) {
-    throw ConsoleError(too_small);
+    throw TooSmall(window);
   }
   const WindowSize screen{kScreenColumns, kScreenRows};
   Resize(output, saved_, screen, screen);
@@ -69,7 +69,7 @@ Win32Console::Win32Console(HANDLE input, HANDLE output, const ConsoleControl& co
   ::GetConsoleScreenBufferInfo(output, &now);
   if (!WindowSizeOf(now).HoldsTheScreen()) {
     Restore();
-    throw ConsoleError(too_small);
+    throw TooSmall(window);
   }
   // Where the buffer could not be made 80x25 the screen stands at the window's top
   // left; nothing of what the window showed before stays beside it.
@@ -183,14 +183,6 @@ void Win32Console::Redraw() {
   for (int row = 1; row <= kScreenRows; ++row) WriteRow(row);
 }
 
-void Win32Console::Accept(Key key) {
-  if (Intercepted(key)) {
-    intercepted_ = true;
-  } else {
-    keys_.push_back(key);
-  }
-}
-
 // Reads every event the console holds, without waiting.
 void Win32Console::TakeInput() {
   bool resized = false;
@@ -214,22 +206,11 @@ void Win32Console::TakeInput() {
   if (resized) Redraw();
 }
 
-std::optional<Key> Win32Console::ReadKey() {
-  TakeInput();
-  ThrowIfTerminationRequested();
-  if (intercepted_) {
-    intercepted_ = false;
-    return std::nullopt;
-  }
-  if (keys_.empty()) return std::nullopt;
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
+void Win32Console::ThrowIfEnding() { ThrowIfTerminationRequested(); }
 
 void Win32Console::WaitForInput() {
   ThrowIfTerminationRequested();
-  if (!keys_.empty() || intercepted_) return;
+  if (Readable()) return;
   // The input handle is signalled while the console holds any event; the reads
   // take every one out, so this wait sleeps until something new arrives.
   const HANDLE handles[2] = {input_, wake_};
@@ -238,12 +219,9 @@ void Win32Console::WaitForInput() {
 }
 
 void Win32Console::SetIntercepting(bool on) {
-  // What arrived while interception was off is taken in as ordinary keys first.
-  if (on && !intercepting_) {
-    ApplyInputMode();
-    TakeInput();
-  }
-  intercepting_ = on;
+  // The programs the command line ran share the console and may have changed its mode.
+  if (on && !intercepting()) ApplyInputMode();
+  Keyboard::SetIntercepting(on);
 }
 
 }  // namespace platform

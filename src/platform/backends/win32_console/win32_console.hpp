@@ -8,8 +8,7 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <stdexcept>
+#include <string>
 
 #include "platform/backends/win32_dos/console_control.hpp"
 #include "platform/faces/display.hpp"
@@ -17,29 +16,27 @@
 
 namespace platform {
 
-/// The console cannot be used: not a console, or too small.
-class ConsoleError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+/// Why `input` and `output` cannot be the console of the screen, in the words of
+/// the refusal; empty when both are a console.
+std::string WhyNotAConsole(HANDLE input, HANDLE output);
 
 class Win32Console final : public Display, public Keyboard {
  public:
   /// Takes over the console of `input` and `output`: both 80x25 where the system
-  /// lets it make them so. `control` wakes a wait for a request to end.
+  /// lets it make them so. `control` wakes a wait for a request to end. Refuses
+  /// (TerminalRefused) what is not a console and one that cannot hold the screen.
   Win32Console(HANDLE input, HANDLE output, const ConsoleControl& control);
   ~Win32Console() override;
   Win32Console(const Win32Console&) = delete;
   Win32Console& operator=(const Win32Console&) = delete;
 
   void Show(const Frame& frame) override;
-  std::optional<Key> ReadKey() override;
   void WaitForInput() override;
   void SetIntercepting(bool on) override;
 
  private:
-  void TakeInput();
-  void Accept(Key key);
+  void TakeInput() override;
+  void ThrowIfEnding() override;
   void Restore();
   void ApplyInputMode();
   void WriteCells(int row, int column, const CHAR_INFO* cells, int count);
@@ -60,8 +57,6 @@ class Win32Console final : public Display, public Keyboard {
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   bool cursor_placed_ = false;
-  std::deque<Key> keys_;
-  bool intercepted_ = false;
 };
 
 }  // namespace platform

@@ -35,9 +35,6 @@ class ConsoleControl {
 /// the system's 5) until the clean-up is reported done. Always TRUE: handled.
 BOOL WINAPI OnConsoleControl(DWORD event);
 
-/// Throws TerminationRequest when a request to end has arrived.
-void ThrowIfTerminationRequested();
-
 /// Tells a waiting close handler that the clean-up is done, so that it may let
 /// the system end the program.
 void ReportCleanedUp();

@@ -4,28 +4,12 @@
 
 #include <algorithm>
 
+#include "platform/backends/win32_dos/system_errors.hpp"
 #include "platform/backends/win32_dos/win32_file_system.hpp"
 #include "platform/backends/win32_dos/win32_handle.hpp"
 #include "platform/backends/win32_dos/win32_text.hpp"
 
 namespace platform {
-
-FileError FileErrorOf(unsigned long error, FileError otherwise) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH: return FileError::NotFound;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return FileError::AccessDenied;
-    case ERROR_WRITE_PROTECT: return FileError::ReadOnly;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return FileError::DiskFull;
-    case ERROR_DIRECTORY: return FileError::NotAFile;
-    default: return otherwise;
-  }
-}
 
 namespace {
 

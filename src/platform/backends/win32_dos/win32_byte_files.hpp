@@ -17,8 +17,4 @@ class Win32ByteFiles final : public ByteFiles {
                                      std::span<const std::uint8_t> bytes) override;
 };
 
-/// The file error for a system error code; `otherwise` for one that names no
-/// cause of its own.
-FileError FileErrorOf(unsigned long error, FileError otherwise);
-
 }  // namespace platform

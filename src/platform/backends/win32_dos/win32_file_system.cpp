@@ -5,33 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/backends/win32_dos/system_errors.hpp"
 #include "platform/backends/win32_dos/win32_handle.hpp"
 #include "platform/backends/win32_dos/win32_text.hpp"
 
 namespace platform {
-
-Failure FailureOfOpening(unsigned long error) {
-  switch (error) {
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION: return Failure::PermissionDenied;
-    case ERROR_TOO_MANY_OPEN_FILES:
-    case ERROR_DISK_FULL:  // no room for a new directory entry
-    case ERROR_HANDLE_DISK_FULL: return Failure::TooManyFiles;
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return Failure::OutOfMemory;
-    default:  // ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT, ERROR_PATH_NOT_FOUND, ...
-      return Failure::PathFileAccess;
-  }
-}
-
-Failure FailureOfWriting(unsigned long error) {
-  switch (error) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return Failure::DiskFull;
-    case ERROR_LOCK_VIOLATION: return Failure::PermissionDenied;
-    default: return Failure::PathFileAccess;
-  }
-}
 
 namespace {
 

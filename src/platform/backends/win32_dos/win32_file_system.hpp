@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/faces/failure.hpp"
 #include "platform/faces/file_system.hpp"
 
 namespace platform {
@@ -24,10 +23,5 @@ class Win32FileSystem final : public FileSystem {
   RemoveResult Remove(std::string_view name) override;
   bool Present(std::string_view name) override;
 };
-
-/// The failure words for a system error of opening, creating or replacing a file.
-Failure FailureOfOpening(unsigned long error);
-/// The failure words for a system error of writing a file.
-Failure FailureOfWriting(unsigned long error);
 
 }  // namespace platform

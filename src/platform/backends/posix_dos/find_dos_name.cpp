@@ -1,4 +1,4 @@
-#include "platform/backends/posix_dos/dos_names.hpp"
+#include "platform/backends/posix_dos/find_dos_name.hpp"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "main/installed_patcher.hpp"
+#include "entry/installed_patcher.hpp"
 
 #include <sys/stat.h>
 

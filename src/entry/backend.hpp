@@ -1,0 +1,102 @@
+// What a system provides for tintbay to run on it: the platform's services that
+// the options and the menus use, and the things the program holds while it runs
+// (the directory's lock, the watch for requests to end, the terminal). Each
+// system's entry point makes one, and RunTintbay runs the program on it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/faces/byte_files.hpp"
+#include "platform/faces/command_interpreter.hpp"
+#include "platform/faces/display.hpp"
+#include "platform/faces/file_system.hpp"
+#include "platform/faces/keyboard.hpp"
+#include "platform/faces/streams.hpp"
+
+namespace entry {
+
+/// Something the program holds until the object ends.
+class Held {
+ public:
+  virtual ~Held() = default;
+};
+
+/// A `T` held as a Held.
+template <typename T>
+class Holding final : public Held {
+ public:
+  template <typename... Arguments>
+  explicit Holding(Arguments&&... arguments) : held(std::forward<Arguments>(arguments)...) {}
+  T held;
+};
+
+/// `T` made from `arguments` and held.
+template <typename T, typename... Arguments>
+std::unique_ptr<Held> Hold(Arguments&&... arguments) {
+  return std::make_unique<Holding<T>>(std::forward<Arguments>(arguments)...);
+}
+
+/// A lock `Lock` of the current directory, held; nullptr when another program
+/// holds it (Lock's busy()).
+template <typename Lock>
+std::unique_ptr<Held> HoldUnlessBusy() {
+  auto lock = std::make_unique<Holding<Lock>>();
+  if (lock->held.busy()) return nullptr;
+  return lock;
+}
+
+/// The terminal taken over for the menus: it is given back as the program leaves
+/// it when `held` ends.
+struct TakenTerminal {
+  std::unique_ptr<Held> held;
+  platform::Display& display;
+  platform::Keyboard& keyboard;
+  std::string note;  ///< what the user is to be told once it is given back; empty for nothing
+};
+
+/// The services the options and the menus use; they live as long as the program.
+struct Services {
+  platform::FileSystem& files;
+  platform::ByteFiles& byte_files;
+  platform::CommandInterpreter& interpreter;
+  platform::OutputStream& output;
+  platform::OutputStream& error_output;
+  /// What ends a line of the program's own on the error output.
+  std::string_view line_end = "\n";
+};
+
+class Backend {
+ public:
+  explicit Backend(const Services& given) : services(given) {}
+  virtual ~Backend() = default;
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
+
+  const Services services;
+
+  /// The patcher installed with the program, as a command line names it; empty
+  /// where there is none.
+  virtual std::string InstalledPatcher() { return {}; }
+
+  /// Takes the lock that keeps one tintbay to a directory; nullptr when another
+  /// program holds it. Throws PlatformFailure when it cannot be taken at all.
+  virtual std::unique_ptr<Held> LockDirectory() = 0;
+
+  /// Until the object ends, a request from outside to end the program (a signal,
+  /// Ctrl+C, a closed window) ends the program's next wait with TerminationRequest.
+  virtual std::unique_ptr<Held> WatchTermination() = 0;
+
+  /// Why the menus cannot have a terminal, in the words of the error report;
+  /// empty when the standard input and output are one. It takes nothing.
+  virtual std::string WhyNoTerminal() = 0;
+
+  /// Takes over the terminal for the menus, and watches for requests to end as
+  /// WatchTermination does. Throws platform::TerminalRefused when the terminal
+  /// cannot be used.
+  virtual TakenTerminal TakeTerminal() = 0;
+};
+
+}  // namespace entry

@@ -1,0 +1,38 @@
+// What a POSIX system gives tintbay's frame besides the services: the lock of
+// the directory, the watch on the signals that end the program, the terminal
+// through terminfo, and the patcher installed with the program.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "entry/backend.hpp"
+#include "entry/installed_patcher.hpp"
+#include "platform/backends/posix_dos/directory_lock.hpp"
+#include "platform/backends/posix_dos/signals.hpp"
+#include "platform/backends/posix_terminal/terminal.hpp"
+
+namespace entry {
+
+class PosixBackend final : public Backend {
+ public:
+  using Backend::Backend;
+
+  std::string InstalledPatcher() override { return entry::InstalledPatcher(); }
+  std::unique_ptr<Held> LockDirectory() override { return HoldUnlessBusy<platform::DirectoryLock>(); }
+  std::unique_ptr<Held> WatchTermination() override { return Hold<platform::SignalWatch>(); }
+  std::string WhyNoTerminal() override { return platform::WhyNotATerminal(STDIN_FILENO, STDOUT_FILENO); }
+
+  /// The terminal of the standard input and output, of the type $TERM names.
+  TakenTerminal TakeTerminal() override {
+    auto held =
+        std::make_unique<Holding<platform::Terminal>>(STDIN_FILENO, STDOUT_FILENO, std::getenv("TERM"));
+    platform::Terminal& terminal = held->held;
+    return {std::move(held), terminal, terminal, terminal.assumption()};
+  }
+};
+
+}  // namespace entry

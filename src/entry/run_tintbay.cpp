@@ -1,0 +1,96 @@
+#include "entry/run_tintbay.hpp"
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "app/program.hpp"
+#include "cli/command_line.hpp"
+#include "platform/faces/failure.hpp"
+
+namespace entry {
+
+namespace {
+
+void WriteLine(Backend& backend, std::string_view what) {
+  std::string line = "tintbay: ";
+  line += what;
+  line += backend.services.line_end;
+  backend.services.error_output.Write(line);
+}
+
+// The options, which need no terminal: the files and the interpreter as the
+// menus use them.
+int RunOptions(const cli::Request& request, Backend& backend) {
+  const Services& services = backend.services;
+  const std::string installed_patcher = backend.InstalledPatcher();
+  const cli::Services options{services.byte_files, services.files, services.interpreter, installed_patcher};
+  if (request.action != cli::Action::Set) {
+    return cli::RunRequest(request, options, services.output, services.error_output);
+  }
+  // --set writes "d.exe" and "ff" as the menus do, so it takes the directory's
+  // lock that keeps one tintbay to a directory before anything else.
+  const auto lock = backend.LockDirectory();
+  if (!lock) return Report(backend, kAnotherInstance);
+  // A request to end only ends the job's wait, so that the temporary files are removed.
+  const auto watch = backend.WatchTermination();
+  return cli::RunRequest(request, options, services.output, services.error_output);
+}
+
+// The menus on the terminal, which is given back before this returns. `note`
+// gets what the terminal has to tell after the end.
+int RunMenus(Backend& backend, std::string& note) {
+  // Held to the end: a second tintbay in this directory refuses before it takes
+  // the terminal or copies anything.
+  const auto lock = backend.LockDirectory();
+  if (!lock) return Report(backend, kAnotherInstance);
+  const TakenTerminal terminal = backend.TakeTerminal();
+  note = terminal.note;
+  app::Machine machine(terminal.display, terminal.keyboard, backend.services.interpreter,
+                       backend.services.files);
+  machine.installed_patcher = backend.InstalledPatcher();
+  return app::RunProgram(machine);
+}
+
+}  // namespace
+
+int Report(Backend& backend, std::string_view what) {
+  WriteLine(backend, what);
+  return 1;
+}
+
+void Note(Backend& backend, std::string_view what) { WriteLine(backend, what); }
+
+int RunTintbay(std::span<const std::string_view> arguments, Backend& backend) {
+  const cli::Request request = cli::ParseArguments(arguments);
+  if (request.action != cli::Action::Menus) {
+    try {
+      return RunOptions(request, backend);
+    } catch (const std::exception& error) {  // no descriptor for the lock or the signal pipe, no memory
+      return Report(backend, platform::FailureOf(error).what());
+    }
+  }
+  if (const std::string why = backend.WhyNoTerminal(); !why.empty()) return Report(backend, why);
+
+  std::optional<platform::PlatformFailure> failure;
+  std::string note;
+  int status = 0;
+  try {
+    status = RunMenus(backend, note);
+  } catch (const platform::TerminalRefused& refused) {
+    return Report(backend, refused.what());
+  } catch (const std::exception& error) {
+    // RunProgram has left the screen and the files as they are to be left; a
+    // failure before it (no descriptor for the lock or the signal pipe, no memory)
+    // ends before anything was taken over or copied.
+    failure = platform::FailureOf(error);
+  } catch (...) {
+    failure = platform::PlatformFailure(platform::Failure::IllegalFunctionCall, "", "unknown failure");
+  }
+  // The terminal is given back by now, so the note and the report stand on a sane screen.
+  if (!note.empty()) Note(backend, note);
+  if (failure) return Report(backend, failure->what());
+  return status;
+}
+
+}  // namespace entry

@@ -1,0 +1,29 @@
+// The program's frame, the same on every system: the options or the menus, the
+// lock that keeps one tintbay to a directory, the terminal taken over and given
+// back, and how a refusal or a failure ends the program.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "entry/backend.hpp"
+
+namespace entry {
+
+/// Why a second program refuses to start in a directory where one already runs.
+inline constexpr std::string_view kAnotherInstance = "another tintbay is running in this directory";
+
+/// Runs tintbay with `arguments` (its own name left out) on `backend` and returns
+/// the exit status: the options' (RunRequest), or the menus' (RunProgram) on the
+/// terminal. A refusal at start and a failure end with a report (Report) and 1.
+int RunTintbay(std::span<const std::string_view> arguments, Backend& backend);
+
+/// Tells on the error output why the program refuses or failed, "tintbay: WHAT";
+/// returns the exit status 1. Every refusal and failure of the frame ends here.
+int Report(Backend& backend, std::string_view what);
+
+/// Tells the user on the error output what is worth knowing after the end,
+/// "tintbay: WHAT"; the exit status is not changed.
+void Note(Backend& backend, std::string_view what);
+
+}  // namespace entry

@@ -1,0 +1,44 @@
+// What Windows gives tintbay's frame besides the services: the lock of the
+// folder, the watch on the console's requests to end, and the console. There is
+// no installed patcher on Windows: tintbay.ovl lies in the folder.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "entry/backend.hpp"
+#include "platform/backends/win32_console/win32_console.hpp"
+#include "platform/backends/win32_dos/console_control.hpp"
+#include "platform/backends/win32_dos/directory_lock.hpp"
+
+namespace entry {
+
+class WindowsBackend final : public Backend {
+ public:
+  using Backend::Backend;
+
+  std::unique_ptr<Held> LockDirectory() override { return HoldUnlessBusy<platform::DirectoryLock>(); }
+  std::unique_ptr<Held> WatchTermination() override { return Hold<platform::ConsoleControl>(); }
+  std::string WhyNoTerminal() override {
+    return platform::WhyNotAConsole(::GetStdHandle(STD_INPUT_HANDLE), ::GetStdHandle(STD_OUTPUT_HANDLE));
+  }
+
+  /// The console of the standard handles, with its own watch for requests to end.
+  TakenTerminal TakeTerminal() override {
+    auto held = std::make_unique<Holding<Console>>();
+    platform::Win32Console& console = held->held.console;
+    return {std::move(held), console, console, {}};
+  }
+
+ private:
+  struct Console {
+    // Its end tells a closed window that the clean-up is done, so it ends last.
+    platform::ConsoleControl control;
+    platform::Win32Console console{::GetStdHandle(STD_INPUT_HANDLE), ::GetStdHandle(STD_OUTPUT_HANDLE),
+                                   control};
+  };
+};
+
+}  // namespace entry

@@ -1,0 +1,46 @@
+#include "patch/failed_job.hpp"
+
+#include "patcher/contract.hpp"
+#include "screen/draw_frame.hpp"
+
+namespace patch {
+
+namespace {
+
+constexpr int kNoticeRow = 13;
+constexpr int kNoticeColumn = 2;
+
+constexpr bool EveryReasonFits() {
+  for (const patcher::Reason& reason : patcher::kReasons) {
+    if (reason.words.size() > kNoticeTextWidth) return false;
+  }
+  return true;
+}
+static_assert(EveryReasonFits(), "the notice shows the words of each of the patcher's exit statuses whole");
+
+}  // namespace
+
+std::string NoticeWordsOfRun(const platform::CommandOutcome& outcome) {
+  if (outcome.exit_status) {
+    if (const patcher::Reason* reason = patcher::ReasonOfExitStatus(*outcome.exit_status)) {
+      return std::string(reason->words);
+    }
+  }
+  return NoticeWords(outcome.reason);
+}
+
+std::string NoticeWords(std::string_view reason) {
+  if (reason.empty()) reason = "the patcher failed";
+  return std::string(reason.substr(0, kNoticeTextWidth));
+}
+
+void DrawFailedJobNotice(screen::ScreenBuffer& screen, const FailedJob& job) {
+  screen.SetCursor(kNoticeRow, kNoticeColumn);
+  screen::DrawFrame(screen, 15, 4, kNoticeWidth, 4, 0);
+  screen.SetCursor(kNoticeRow + 1, kNoticeColumn + 2);
+  screen.Write(job.aircraft_file + " not changed:");
+  screen.SetCursor(kNoticeRow + 2, kNoticeColumn + 2);
+  screen.Write(job.reason);
+}
+
+}  // namespace patch

@@ -1,0 +1,63 @@
+// The patcher's stay in the current directory for one run of the program: the
+// start-up copy "d.exe", the script "ff" and a patcher run for every job, and
+// both files gone at the end, however the run ends. The menus and --set make
+// their changes through it alike.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "patch/failed_job.hpp"
+#include "patch/patch_request.hpp"
+#include "platform/faces/command_interpreter.hpp"
+#include "platform/faces/file_system.hpp"
+
+namespace patch {
+
+class PatchJob {
+ public:
+  /// Makes "d.exe" through `interpreter` with the command line of InstallCommand.
+  /// A copy that fails does not stop the program: it only becomes the reason of
+  /// the jobs that fail after it. Throws PlatformFailure when the copy cannot be
+  /// carried out at all, and then leaves no file behind.
+  PatchJob(platform::CommandInterpreter& interpreter, platform::FileSystem& files,
+           std::string_view installed_patcher);
+  /// Deletes "d.exe" and "ff" where present, passing over any that cannot be
+  /// deleted, unless RemoveFiles has begun.
+  ~PatchJob() = default;
+  PatchJob(const PatchJob&) = delete;
+  PatchJob& operator=(const PatchJob&) = delete;
+
+  /// Writes "ff" for `request`, then has the interpreter run the patcher on it.
+  /// nullopt when the run succeeded, else the job with the words of its notice:
+  /// those of a failed start-up copy, when it failed. Throws PlatformFailure when
+  /// the script cannot be written or the patcher cannot be started.
+  std::optional<FailedJob> Apply(const PatchRequest& request);
+
+  /// The quit sequence's deletions: "d.exe", then "ff", where present. Throws
+  /// PlatformFailure ("Path/File access error") when one that is present cannot be
+  /// deleted, and deletes none after it.
+  void RemoveFiles();
+
+ private:
+  // Deletes the temporary files when it ends, unless the quit sequence deleted them.
+  class Removal {
+   public:
+    explicit Removal(platform::FileSystem& files) : files_(files) {}
+    ~Removal();
+    Removal(const Removal&) = delete;
+    Removal& operator=(const Removal&) = delete;
+    void Disarm() { armed_ = false; }
+
+   private:
+    platform::FileSystem& files_;
+    bool armed_ = true;
+  };
+
+  platform::CommandInterpreter& interpreter_;
+  platform::FileSystem& files_;
+  Removal removal_;  // made before the copy, so that a copy that throws leaves nothing either
+  platform::CommandOutcome copied_;
+};
+
+}  // namespace patch

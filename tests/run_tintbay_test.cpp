@@ -1,0 +1,183 @@
+// The program's frame over a backend of fakes: what it takes from the backend
+// and when, in one list with what it reports, for the options, the menus, the
+// refusals at start and the failures.
+#include "entry/run_tintbay.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/faces/failure.hpp"
+#include "platform/faces/termination.hpp"
+#include "platform/fakes/fake_byte_files.hpp"
+#include "platform/fakes/fake_streams.hpp"
+#include "platform/fakes/fakes.hpp"
+#include "program_harness.hpp"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Writes what it is given into the list of events.
+class LoggedOutput final : public platform::OutputStream {
+ public:
+  explicit LoggedOutput(Events& events) : events_(events) {}
+  bool Write(std::string_view bytes) override {
+    events_.push_back("error: " + std::string(bytes));
+    return true;
+  }
+
+ private:
+  Events& events_;
+};
+
+// Logs `taken` when made and `given_back` when it ends.
+class LoggedHold final : public entry::Held {
+ public:
+  LoggedHold(Events& events, std::string taken, std::string given_back)
+      : events_(events), given_back_(std::move(given_back)) {
+    events_.push_back(std::move(taken));
+  }
+  ~LoggedHold() override { events_.push_back(given_back_); }
+  LoggedHold(const LoggedHold&) = delete;
+  LoggedHold& operator=(const LoggedHold&) = delete;
+
+ private:
+  Events& events_;
+  std::string given_back_;
+};
+
+struct Fakes {
+  Events events;
+  platform::fake::FakeFileSystem files;
+  platform::fake::FakeByteFiles byte_files;
+  platform::fake::FakeCommandInterpreter interpreter;
+  platform::fake::FakeOutput output;
+  LoggedOutput error_output{events};
+  platform::fake::FakeDisplay display;
+  platform::fake::FakeKeyboard keyboard;
+};
+
+class FakeBackend final : public Fakes, public entry::Backend {
+ public:
+  explicit FakeBackend(std::string_view line_end = "\n")
+      : Backend({files, byte_files, interpreter, output, error_output, line_end}) {}
+
+  std::unique_ptr<entry::Held> LockDirectory() override {
+    if (busy) {
+      events.emplace_back("lock refused");
+      return nullptr;
+    }
+    return std::make_unique<LoggedHold>(events, "lock", "unlock");
+  }
+  std::unique_ptr<entry::Held> WatchTermination() override {
+    return std::make_unique<LoggedHold>(events, "watch", "unwatch");
+  }
+  std::string WhyNoTerminal() override { return no_terminal; }
+  entry::TakenTerminal TakeTerminal() override {
+    if (!refusal.empty()) throw platform::TerminalRefused(refusal);
+    return {std::make_unique<LoggedHold>(events, "terminal", "terminal given back"), display, keyboard, note};
+  }
+
+  bool busy = false;
+  std::string no_terminal;
+  std::string refusal;
+  std::string note;
+};
+
+int RunOn(FakeBackend& backend, std::vector<std::string_view> arguments) {
+  return entry::RunTintbay(arguments, backend);
+}
+
+TEST(RunTintbayTest, TheOptionsTakeNoTerminalAndSetHoldsTheLockAndTheWatch) {
+  FakeBackend help;
+  EXPECT_EQ(RunOn(help, {"--help"}), 0);
+  EXPECT_TRUE(help.output.text.starts_with("Usage: tintbay\n"));
+  EXPECT_EQ(help.events, Events{});
+
+  FakeBackend set;
+  set.byte_files.Put("SIM4.AIR", std::string(512, '\0'));
+  EXPECT_EQ(RunOn(set, {"--set", "1", "1", "red"}), 0) << set.output.text;
+  EXPECT_EQ(set.events, (Events{"lock", "watch", "unwatch", "unlock"}));
+  EXPECT_EQ(set.interpreter.command_lines.size(), 2u) << "the copy and the patcher";
+
+  FakeBackend busy;
+  busy.busy = true;
+  EXPECT_EQ(RunOn(busy, {"--set", "1", "1", "red"}), 1);
+  EXPECT_EQ(busy.events,
+            (Events{"lock refused", "error: tintbay: another tintbay is running in this directory\n"}));
+  EXPECT_TRUE(busy.interpreter.command_lines.empty());
+}
+
+TEST(RunTintbayTest, TheMenusRefuseAtStartBeforeTheyTakeWhatComesAfter) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeBackend&)> arrange;
+    Events events;
+  };
+  const Case cases[] = {
+      {"no terminal: nothing is taken",
+       [](FakeBackend& b) {
+         b.no_terminal = "not a terminal (standard input and output must be a terminal)";
+       },
+       {"error: tintbay: not a terminal (standard input and output must be a terminal)\r\n"}},
+      {"another tintbay here: no terminal is taken",
+       [](FakeBackend& b) { b.busy = true; },
+       {"lock refused", "error: tintbay: another tintbay is running in this directory\r\n"}},
+      {"the terminal cannot be used",
+       [](FakeBackend& b) { b.refusal = "terminal too small (needs 80x25, this one is 70x20)"; },
+       {"lock", "unlock", "error: tintbay: terminal too small (needs 80x25, this one is 70x20)\r\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeBackend backend("\r\n");
+    c.arrange(backend);
+    EXPECT_EQ(RunOn(backend, {}), 1);
+    EXPECT_EQ(backend.events, c.events);
+    EXPECT_TRUE(backend.interpreter.command_lines.empty()) << "nothing copied";
+  }
+}
+
+TEST(RunTintbayTest, TheNoteAndAnyReportComeAfterTheTerminalIsGivenBack) {
+  const Events given_back = {"lock", "terminal", "terminal given back", "unlock"};
+  struct Case {
+    const char* name;
+    std::function<platform::CommandOutcome(std::string_view)> copy;
+    int status;
+    std::vector<std::string> reports;
+  };
+  const Case cases[] = {
+      {"F10", [](std::string_view) { return platform::CommandOutcome{}; }, 0, {}},
+      {"a platform failure",
+       [](std::string_view) -> platform::CommandOutcome {
+         throw platform::PlatformFailure(platform::Failure::OutOfMemory, "cmd.exe");
+       },
+       1,
+       {"error: tintbay: Out of memory (cmd.exe)\n"}},
+      {"a stray exception",
+       [](std::string_view) -> platform::CommandOutcome { throw 42; },
+       1,
+       {"error: tintbay: Illegal function call (unknown failure)\n"}},
+      {"a request to end",
+       [](std::string_view) -> platform::CommandOutcome { throw platform::TerminationRequest{15}; },
+       128 + 15,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeBackend backend;
+    backend.note = "TERM not set; assumed an ANSI terminal";
+    backend.interpreter.on_run = c.copy;
+    backend.keyboard.Type(testing_support::keys::kF10);
+    EXPECT_EQ(RunOn(backend, {}), c.status);
+    Events expected = given_back;
+    expected.push_back("error: tintbay: TERM not set; assumed an ANSI terminal\n");
+    expected.insert(expected.end(), c.reports.begin(), c.reports.end());
+    EXPECT_EQ(backend.events, expected);
+  }
+}
+
+}  // namespace
