@@ -20,6 +20,7 @@
 #include "platform/fakes/fake_byte_files.hpp"
 #include "platform/fakes/fake_streams.hpp"
 #include "platform/fakes/fakes.hpp"
+#include "print/printer.hpp"
 #include "program_harness.hpp"
 
 namespace cli {
@@ -361,6 +362,40 @@ TEST(CommandLineTest, OptionsAndRefusals) {
     EXPECT_EQ(directory.Run(c.arguments), (Directory::Result{2, "", c.errors}));
   }
   EXPECT_EQ(ParseArguments({}).action, Action::Menus);
+}
+
+// What came from outside is shown as text: a terminal acts on none of its bytes.
+TEST(CommandLineTest, NamesFromOutsideAreEchoedSoThatNoTerminalActsOnThem) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain [fs5.0a]", "plain [fs5.0a]"},
+      {"\x1b[2J\x1b]0;x\x07", "\\e[2J\\e]0;x\\x07"},
+      {std::string("a\0b\tc\nd\x7f", 8), "a\\x00b\\x09c\\x0ad\\x7f"},
+      {"caf\xc3\xa9 \xe2\x96\x92 \xf0\x9f\x9b\xa9", "caf\xc3\xa9 \xe2\x96\x92 \xf0\x9f\x9b\xa9"},
+      {"\xc2\x9b"
+       "31m",
+       "\\xc2\\x9b31m"},                               // C1's CSI, valid UTF-8 that terminals act on
+      {"\xff\xc3(\xe2\x96", "\\xff\\xc3(\\xe2\\x96"},  // no UTF-8, or cut short
+      {"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80", "\\xc0\\xaf \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    FakeOutput output;
+    print::Printer printer(output);
+    printer.Echo(c.text).Flush();
+    EXPECT_EQ(output.text, c.shown);
+  }
+  Directory directory;
+  EXPECT_EQ(directory.Run({"--bogus\x1b[2J"}).errors,
+            "tintbay: unknown argument (--bogus\\e[2J; try tintbay --help)\n");
+  const Directory::Result set = directory.Run({"--set", "\x1b]0;x\x07", "2", "red"});
+  EXPECT_EQ(set.status, 2);
+  EXPECT_TRUE(set.errors.starts_with("tintbay: no aircraft \"\\e]0;x\\x07\"; the choices are:\n"))
+      << set.errors;
+  EXPECT_EQ(set.errors.find('\x1b'), std::string::npos);
 }
 
 TEST(CommandLineTest, AWriteErrorOnTheOutputIsStatusOne) {

@@ -224,6 +224,13 @@ TEST(PatcherTest, TheExitStatusIsTheReasonOfTheLastFailure) {
   for (const int status : {0, 1, 2, 23}) EXPECT_EQ(ReasonOfExitStatus(status), nullptr) << status;
 }
 
+// The file's name comes from outside: its error line shows it as text.
+TEST(PatcherTest, AFileNameInAnErrorLineIsEchoedSoThatNoTerminalActsOnIt) {
+  FakeByteFiles files;
+  EXPECT_EQ(Patch(files, "\x1b]2;x\x07\xff.air", "q\r\n").errors,
+            "d.exe: \\e]2;x\\x07\\xff.air: file not found\n");
+}
+
 TEST(PatcherTest, FilesThatCannotBePatched) {
   const std::string script = "e01ae\r\n05\r\nw\r\nq\r\n";
   struct Case {

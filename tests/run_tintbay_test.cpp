@@ -180,4 +180,19 @@ TEST(RunTintbayTest, TheNoteAndAnyReportComeAfterTheTerminalIsGivenBack) {
   }
 }
 
+// Whatever the frame tells goes to a terminal: a name from outside in it (TERM, a
+// path) is shown, never acted on.
+TEST(RunTintbayTest, NamesFromOutsideAreEchoedSoThatNoTerminalActsOnThem) {
+  FakeBackend backend;
+  backend.note = "unknown terminal type \"\x1b]2;INJ\x07\"; assumed an ANSI terminal";
+  backend.interpreter.on_run = [](std::string_view) -> platform::CommandOutcome {
+    throw platform::PlatformFailure(platform::Failure::IllegalFunctionCall, "/s/\x1b[2J\xff\xc3\xa9", "odd");
+  };
+  EXPECT_EQ(RunOn(backend, {}), 1);
+  EXPECT_EQ(backend.events,
+            (Events{"lock", "terminal", "terminal given back", "unlock",
+                    "error: tintbay: unknown terminal type \"\\e]2;INJ\\x07\"; assumed an ANSI terminal\n",
+                    "error: tintbay: Illegal function call (/s/\\e[2J\\xff\xc3\xa9: odd)\n"}));
+}
+
 }  // namespace

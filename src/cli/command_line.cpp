@@ -96,7 +96,7 @@ int RunRequest(const Request& request, const Services& services, platform::Outpu
     case Action::Wrong: break;
   }
   errors.Text("tintbay: ").Text(request.wrong).Text(" (");
-  for (std::string_view name : request.names) errors.Text(name).Text("; ");
+  for (std::string_view name : request.names) errors.Echo(name).Text("; ");
   errors.Text("try tintbay --help)\n").Flush();
   return 2;
 }

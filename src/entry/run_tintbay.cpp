@@ -7,16 +7,17 @@
 #include "app/program.hpp"
 #include "cli/command_line.hpp"
 #include "platform/faces/failure.hpp"
+#include "print/printer.hpp"
 
 namespace entry {
 
 namespace {
 
+// Every line of the frame's own: what it tells may hold names from outside (a
+// file name, TERM), which are echoed so that the terminal shows them as text.
 void WriteLine(Backend& backend, std::string_view what) {
-  std::string line = "tintbay: ";
-  line += what;
-  line += backend.services.line_end;
-  backend.services.error_output.Write(line);
+  print::Printer line(backend.services.error_output);
+  line.Text("tintbay: ").Echo(what).Text(backend.services.line_end).Flush();
 }
 
 // The options, which need no terminal: the files and the interpreter as the

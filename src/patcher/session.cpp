@@ -16,7 +16,7 @@ using Status = LineReader::Status;
 
 // The start of a line on the standard error: "PROGRAM: FILE: ".
 print::Printer& BeginErrorLine(print::Printer& errors, std::string_view program, std::string_view file_name) {
-  return errors.Text(program).Text(": ").Text(file_name).Text(": ");
+  return errors.Echo(program).Text(": ").Echo(file_name).Text(": ");
 }
 
 class Session {

@@ -107,6 +107,18 @@ class ArgumentsTest(unittest.TestCase):
         finally:
             shutil.rmtree(directory)
 
+    def test_control_bytes_from_outside_are_echoed_as_text(self):
+        for arguments, expected in (
+                (["--set", "\x1b[2J\x1b]0;x\x07", "2", "red"], b'tintbay: no aircraft "\\e[2J\\e]0;x\\x07"; the choices'),
+                (["--bogus\x1b[31m\xff"], b"tintbay: unknown argument (--bogus\\e[31m\\xff; try tintbay --help)\n")):
+            with self.subTest(arguments=arguments):
+                result = run([TINTBAY.encode()] + [a.encode("latin-1") for a in arguments])
+                self.assertEqual(result.returncode, 2)
+                self.assertTrue(result.stderr.startswith(expected), result.stderr)
+                self.assert_no_terminal_codes(result)
+        result = run([PATCHER, b"\x1b]2;x\x07.air"], cwd=tempfile.gettempdir())
+        self.assertEqual((result.returncode, result.stderr), (3, b"tintbay.ovl: \\e]2;x\\x07.air: file not found\n"))
+
     def test_the_patcher_without_a_script_on_a_missing_file(self):
         result = run([PATCHER, "sim9.air"], cwd=tempfile.gettempdir())
         self.assertEqual(result.returncode, 3)

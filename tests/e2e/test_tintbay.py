@@ -3,6 +3,7 @@ cell by cell, its keys in the encodings of real terminals, and whole jobs on
 synthetic aircraft files."""
 
 import os
+import shlex
 import shutil
 import signal
 import subprocess
@@ -270,6 +271,15 @@ class TerminalsTest(Session):
                 t.wait_for_text(3, "status 0")
                 self.assertEqual(t.text(1).rstrip(), "Thanx for using Tintbay by Ostrowvelde")
                 self.assertEqual(t.text(2).rstrip(), "tintbay: " + said)
+
+    def test_a_type_with_control_bytes_is_told_as_text(self):
+        errors = os.path.join(self.directory, "errors.txt")
+        t = self.start(command="env TERM=%s %s 2>%s" % (shlex.quote("\x1b]2;INJ\x07"), TINTBAY, errors))
+        self.wait_for_main_screen()
+        t.keys("F10")
+        self.assertEqual(t.wait_for_exit(), 0)
+        with open(errors, "rb") as f:
+            self.assertEqual(f.read(), b'tintbay: unknown terminal type "\\e]2;INJ\\x07"; assumed an ANSI terminal\n')
 
     def open_colour_menu(self):
         t = self.terminal
