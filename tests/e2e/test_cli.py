@@ -278,6 +278,48 @@ class SetTest(unittest.TestCase):
                 finally:
                     demo.remove()
 
+    @unittest.skipIf(os.environ.get("TINTBAY_SANITIZED") == "1",
+                     "the sanitizers reserve far more address space than any limit here")
+    def test_tight_memory_ends_in_out_of_memory_or_the_change_never_in_a_crash(self):
+        """Under a limit on the address space from where the program cannot even be
+        loaded up to where the change goes through: each run ends with "Out of
+        memory" and status 1, or the change, and leaves no file of its own."""
+        before = self.demo.bytes()
+        outcomes = []
+        for kib in range(1024, 16 << 10, 8):
+            result = subprocess.run(["sh", "-c", 'ulimit -v %d; exec "$0" --set 6 2 red' % kib, TINTBAY],
+                                    cwd=self.demo.path, stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+            self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]),
+                             "ulimit -v %d" % kib)
+            if result.returncode == 0:
+                self.assertEqual(result.stdout, b"sim2.air 0xAE: Green (06) -> Red (05)\n")
+                break
+            if b"error while loading shared libraries" in result.stderr or b"cannot allocate" in result.stderr:
+                continue  # the dynamic loader's own want: the program never started
+            outcomes.append(kib)
+            self.assertEqual(result.returncode, 1, "ulimit -v %d: %r" % (kib, result.stderr))
+            self.assertTrue(result.stderr.startswith(b"tintbay: Out of memory"), "ulimit -v %d: %r" % (kib, result.stderr))
+            self.assertEqual(self.demo.bytes(), before)
+        else:
+            self.fail("no limit up to 16 MiB let the change through")
+        self.assertTrue(outcomes, "every limit was either too small to load the program or large enough")
+
+    @unittest.skipIf(os.environ.get("TINTBAY_SANITIZED") == "1", "the sanitizers need a stack of their own")
+    def test_a_small_stack_never_kills_the_change_half_way(self):
+        # Below about 32 KiB the dynamic loader itself runs out of stack; from there on the
+        # change needs no large buffer on the stack.
+        for kib in (40, 64, 80):
+            with self.subTest(kib=kib):
+                demo = DemoDirectory()
+                try:
+                    result = subprocess.run(["sh", "-c", 'ulimit -s %d; exec "$0" --set 6 2 red' % kib, TINTBAY],
+                                            cwd=demo.path, stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+                    self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                     (0, b"sim2.air 0xAE: Green (06) -> Red (05)\n", b""))
+                    self.assertEqual(sorted(os.listdir(demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]))
+                finally:
+                    demo.remove()
+
     def test_a_signal_during_the_job_leaves_no_temporary_file(self):
         # A stand-in patcher that says it runs, then waits to be let go.
         stand_in = os.path.join(self.demo.path, "tintbay.ovl")
