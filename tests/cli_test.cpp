@@ -30,28 +30,16 @@ using platform::FileError;
 using platform::fake::FakeByteFiles;
 using platform::fake::FakeCommandInterpreter;
 using platform::fake::FakeFileSystem;
-using platform::fake::FakeInput;
 using platform::fake::FakeOutput;
 
-// An aircraft-like file of 512 bytes whose colour byte at offset X is X - 0xA0:
-// 0xA6 holds 06 (Green), 0xAE holds 0e (Dark Aqua), 0xB4 holds 14 (no colour).
-std::string Aircraft(std::size_t size = 512) {
-  std::string bytes(size, '\x55');
-  for (std::size_t offset = 0xA6; offset <= 0xB4 && offset < size; offset += 2) {
-    bytes[offset] = static_cast<char>(offset - 0xA0);
-  }
-  return bytes;
-}
+using testing_support::AircraftBytes;
 
 // The directory as tintbay sees it: the aircraft files, its own files, and an
 // interpreter that copies "d.exe" into place and runs the real patcher's core on
 // the files, with "ff" as its input, as the command line says.
 struct Directory {
   Directory() {
-    for (const char* name :
-         {"SIM1.AIR", "SIM2.AIR", "SIM3.AIR", "SIM4.AIR", "DC9SIMU0.AIR", "DC9SIMUL.AIR"}) {
-      aircraft.Put(name, Aircraft());
-    }
+    for (const std::string& name : testing_support::kAircraftFiles) aircraft.Put(name, AircraftBytes());
     files.files["tintbay.ovl"] = "the patcher";
     interpreter.on_run = [this](std::string_view line) { return Play(line); };
   }
@@ -67,14 +55,7 @@ struct Directory {
     if (!files.files.contains(parsed->words[0]))
       return platform::NotRun(platform::NotFound(parsed->words[0]));
     scripts.push_back(files.files.at(*parsed->input));
-    FakeInput input(scripts.back());
-    FakeOutput out;
-    FakeOutput errors;
-    const std::vector<std::string_view> arguments(parsed->words.begin() + 1, parsed->words.end());
-    const int status = patcher::RunPatcher(parsed->words[0], arguments, aircraft, input, out, errors);
-    platform::ErrorTail tail;
-    tail.Append(errors.text);
-    return platform::ProgramEnded(parsed->words[0], status, tail);
+    return testing_support::PlayThePatcher(line, files, aircraft);
   }
 
   struct Result {
@@ -240,16 +221,32 @@ TEST(SetTest, AChangeThatFailsLeavesNoTemporaryFile) {
   for (const Case& c : {
            Case{"the file is missing", [](Directory& d) { d.aircraft.files.erase("SIM2.AIR"); }, 1,
                 "tintbay: sim2.air not changed: file not found\n", 0},
-           Case{"the file is too short", [](Directory& d) { d.aircraft.Put("SIM2.AIR", Aircraft(0xAE)); }, 1,
+           Case{"the file is too short",
+                [](Directory& d) { d.aircraft.Put("SIM2.AIR", AircraftBytes(0xAE)); }, 1,
                 "tintbay: sim2.air not changed: address outside the file\n", 0},
            Case{"the file is read-only",
                 [](Directory& d) { d.aircraft.write_errors["SIM2.AIR"] = FileError::ReadOnly; }, 1,
                 "tintbay: sim2.air not changed: file is read-only\n", 2},
+           Case{"the file is read-only, its byte red already",
+                [](Directory& d) {
+                  std::string red = AircraftBytes();
+                  red[0xAE] = 0x05;
+                  d.aircraft.Put("SIM2.AIR", red);
+                  d.aircraft.write_errors["SIM2.AIR"] = FileError::ReadOnly;
+                },
+                1, "tintbay: sim2.air not changed: file is read-only\n", 2},
+           Case{"the patcher ends with 0 and writes nothing",
+                [](Directory& d) {
+                  d.interpreter.on_run = [&d](std::string_view line) {
+                    return line.starts_with("Copy") ? d.Play(line) : platform::CommandOutcome{};
+                  };
+                },
+                1, "tintbay: sim2.air not changed: the byte was not written\n", 2},
            Case{"no patcher to copy", [](Directory& d) { d.files.files.erase("tintbay.ovl"); }, 1,
                 "tintbay: sim2.air not changed: tintbay.ovl not found\n", 2},
            Case{"the script cannot be written",
-                [](Directory& d) { d.files.write_failures["ff"] = platform::Failure::DiskFull; }, 1,
-                "tintbay: Disk full (ff)\n", 1},
+                [](Directory& d) { d.files.write_failures["ff"] = platform::WriteError::DiskFull; }, 1,
+                "tintbay: sim2.air not changed: disk full\n", 1},
            Case{"the patcher cannot be started",
                 [&](Directory& d) {
                   throw_at_the_patcher(d, [] {
@@ -275,6 +272,17 @@ TEST(SetTest, AChangeThatFailsLeavesNoTemporaryFile) {
     EXPECT_FALSE(directory.files.files.contains("d.exe"));
     EXPECT_FALSE(directory.files.files.contains("ff"));
   }
+}
+
+// A writable file whose byte holds the colour already has it: the job succeeded.
+TEST(SetTest, AByteThatHoldsTheColourAlreadyIsASuccess) {
+  Directory directory;
+  std::string red = AircraftBytes();
+  red[0xAE] = 0x05;
+  directory.aircraft.Put("SIM2.AIR", red);
+  EXPECT_EQ(directory.Run({"--set", "6", "2", "red"}),
+            (Directory::Result{0, "sim2.air 0xAE: Red (05) -> Red (05)\n", ""}));
+  EXPECT_TRUE(directory.aircraft.writes.empty());
 }
 
 TEST(SetTest, ANameThatNamesNoOneThingChangesNothing) {
@@ -317,7 +325,7 @@ TEST(ListTest, AFileThatCannotBeReadGetsOneLineAndTheListingGoesOn) {
   Directory directory;
   directory.aircraft.files.erase("SIM3.AIR");
   // Long enough for the Cessna of 5.0 (0xAE, 0xB0), too short for that of 5.0a (0xB4).
-  directory.aircraft.Put("SIM1.AIR", Aircraft(0xB2));
+  directory.aircraft.Put("SIM1.AIR", AircraftBytes(0xB2));
   directory.aircraft.load_errors["SIM2.AIR"] = FileError::AccessDenied;
   const Directory::Result result = directory.Run({"--list"});
   EXPECT_EQ(result.status, 1);

@@ -76,6 +76,7 @@ class FakeBackend final : public Fakes, public entry::Backend {
   std::unique_ptr<entry::Held> WatchTermination() override {
     return std::make_unique<LoggedHold>(events, "watch", "unwatch");
   }
+  std::string InstalledPatcher() override { return installed; }
   std::string WhyNoTerminal() override { return no_terminal; }
   entry::TakenTerminal TakeTerminal() override {
     if (!refusal.empty()) throw platform::TerminalRefused(refusal);
@@ -83,6 +84,7 @@ class FakeBackend final : public Fakes, public entry::Backend {
   }
 
   bool busy = false;
+  std::string installed;
   std::string no_terminal;
   std::string refusal;
   std::string note;
@@ -100,6 +102,10 @@ TEST(RunTintbayTest, TheOptionsTakeNoTerminalAndSetHoldsTheLockAndTheWatch) {
 
   FakeBackend set;
   set.byte_files.Put("SIM4.AIR", std::string(512, '\0'));
+  set.interpreter.on_run = [&set](std::string_view line) {
+    if (line.starts_with("Copy")) return platform::CommandOutcome{};
+    return testing_support::PlayThePatcher(line, set.files, set.byte_files);
+  };
   EXPECT_EQ(RunOn(set, {"--set", "1", "1", "red"}), 0) << set.output.text;
   EXPECT_EQ(set.events, (Events{"lock", "watch", "unwatch", "unlock"}));
   EXPECT_EQ(set.interpreter.command_lines.size(), 2u) << "the copy and the patcher";
@@ -193,6 +199,21 @@ TEST(RunTintbayTest, NamesFromOutsideAreEchoedSoThatNoTerminalActsOnThem) {
             (Events{"lock", "terminal", "terminal given back", "unlock",
                     "error: tintbay: unknown terminal type \"\\e]2;INJ\\x07\"; assumed an ANSI terminal\n",
                     "error: tintbay: Illegal function call (/s/\\e[2J\\xff\xc3\xa9: odd)\n"}));
+}
+
+// An installed patcher whose path no command line can quote is refused before
+// anything runs, for --set as for the menus.
+TEST(RunTintbayTest, SetRefusesAnInstalledPathThatCannotBeQuoted) {
+  FakeBackend backend;
+  backend.installed = "/s/evil\">\"x/libexec/tintbay/tintbay.ovl";
+  backend.byte_files.Put("SIM4.AIR", std::string(512, '\0'));
+  EXPECT_EQ(RunOn(backend, {"--set", "1", "1", "red"}), 1);
+  EXPECT_EQ(backend.events,
+            (Events{"lock", "watch",
+                    "error: tintbay: Illegal function call (/s/evil\">\"x/libexec/tintbay/tintbay.ovl: the "
+                    "installed patcher's path holds a double quote)\n",
+                    "unwatch", "unlock"}));
+  EXPECT_TRUE(backend.interpreter.command_lines.empty());
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ int RunMenus(Backend& backend, std::string& note) {
   const TakenTerminal terminal = backend.TakeTerminal();
   note = terminal.note;
   app::Machine machine(terminal.display, terminal.keyboard, backend.services.interpreter,
-                       backend.services.files);
+                       backend.services.files, backend.services.byte_files);
   machine.installed_patcher = backend.InstalledPatcher();
   return app::RunProgram(machine);
 }

@@ -29,7 +29,8 @@ constexpr std::string_view kUsageStart =
 constexpr std::string_view kUsageEnd =
     " characters. Each command\n"
     "stands alone, as in DEBUG: a bad one is marked \"^ Error\" and the next goes on.\n"
-    "FILE is replaced whole or not at all, and never when its length has changed.\n"
+    "FILE is written whole or not at all, never when it is read-only, and never\n"
+    "when another program changed it since it was loaded.\n"
     "\n"
     "Options:\n"
     "  -h, --help       show this text\n"
