@@ -182,6 +182,19 @@ class JobTest(WindowsSession):
         self.assertEqual(read_files(self.directory, list(self.fresh)), self.fresh)
         self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]), "d.exe and ff gone")
 
+    def test_a_read_only_ff_is_refused_and_left_as_it_is(self):
+        ff = os.path.join(self.directory, "ff")
+        with open(ff, "wb") as f:
+            f.write(b"precious\r\n")
+        os.chmod(ff, 0o444)  # the read-only attribute, as wine shows it
+        result = subprocess.run([WINE_RUN, TINTBAY, "--set", "6", "2", "red"], cwd=self.directory,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        self.assertEqual((result.returncode, result.stdout), (1, b""), result.stderr)
+        self.assertEqual(result.stderr.rstrip(b"\r\n"), b"tintbay: sim2.air not changed: ff is read-only")
+        self.assertEqual(self.read("ff"), b"precious\r\n")
+        self.assertEqual(self.files(), sorted(list(self.fresh) + ["ff", "tintbay.ovl"]), "d.exe gone, ff stays")
+        self.assertEqual(read_files(self.directory, list(self.fresh)), self.fresh)
+
     def process_of(self, command_line):
         """The process working in the folder whose command line begins with `command_line`."""
         for entry in os.listdir("/proc"):
