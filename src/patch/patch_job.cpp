@@ -44,8 +44,8 @@ PatchJob::PatchJob(platform::CommandInterpreter& interpreter, platform::FileSyst
 std::optional<FailedJob> PatchJob::Apply(const PatchRequest& request) {
   const std::string aircraft_file(request.aircraft_file);
   // A script that cannot be written fails the job like any other failure: the
-  // aircraft file is left as it is, and the program goes on.
-  // A file in the way stays the user's until a script takes its place.
+  // aircraft file is left as it is, and the program goes on. A file in the way is
+  // the user's until a script takes its place.
   if (const auto refused = files_.WriteTextFile(kScriptFile, PatchScript(request))) {
     if (platform::InTheWay(*refused)) removal_.script_in_the_way = true;
     return FailedJob{aircraft_file, NoticeWordsOfWrite(*refused, kScriptFile)};

@@ -45,8 +45,8 @@ class PatchJob {
 
  private:
   // Deletes the temporary files when it ends, unless the quit sequence deleted them.
-  // A file named "ff" that the last job refused to replace (read-only, a FIFO, held
-  // by another program) is not the program's own, and stays.
+  // A file named "ff" that a job refused to replace (read-only, a FIFO, held by
+  // another program) is not the program's own, and stays.
   class Removal {
    public:
     explicit Removal(platform::FileSystem& files) : files_(files) {}
@@ -57,6 +57,7 @@ class PatchJob {
     /// True for a temporary file that is the program's own to delete.
     bool Ours(std::string_view name) const;
 
+    /// True while a file named "ff" that a job refused to replace stands there.
     bool script_in_the_way = false;
 
    private:
