@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/backends/posix_dos/posix_byte_files.hpp"
+#include "platform/backends/posix_dos/system_calls.hpp"
 #include "temp_dir.hpp"
 
 namespace platform {
@@ -59,7 +60,8 @@ void ChangeBehindTheBack(const std::string& name, const std::string& content) {
   struct stat before {};
   ::stat(name.c_str(), &before);
   WriteFile(name, content);
-  const struct timespec times[2] = {{0, UTIME_OMIT}, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+  const std::int64_t later = ModificationTime(before) + 1000000000;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {later / 1000000000, later % 1000000000}};
   ::utimensat(AT_FDCWD, name.c_str(), times, 0);
 }
 
