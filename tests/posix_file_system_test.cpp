@@ -52,9 +52,13 @@ TEST(DosNamesTest, ADirectoryThatCannotBeReadIsNoMissingFile) {
   ScopedTempDir dir;
   WriteFile("SIM2.AIR", std::string(512, 'x'));
   EXPECT_TRUE(InChild([] {
+    // Never destroyed: the child ends with _exit, and the sanitizer would check the
+    // destructor's object through a descriptor of its own.
+    static PosixByteFiles files;
+    files.Load("sim2.air");  // known to the sanitizer while there are descriptors (LeaveDescriptors)
     LeaveDescriptors(0);
     const bool told = !FindDosName("sim2.air") && errno == EMFILE;
-    return told && PosixByteFiles().Load("sim2.air").error == FileError::TooManyFiles;
+    return told && files.Load("sim2.air").error == FileError::TooManyFiles;
   }));
 }
 

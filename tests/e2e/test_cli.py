@@ -387,6 +387,8 @@ class SetTest(unittest.TestCase):
         self.assertEqual(self.demo.bytes(), before)
         self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]))
 
+    @unittest.skipIf(os.environ.get("TINTBAY_SANITIZED") == "1",
+                     "the sanitizers check types through descriptors of their own")
     def test_few_descriptors_are_told_as_such_never_as_a_missing_file(self):
         for limit in range(4, 13):
             with self.subTest(limit=limit):
@@ -410,7 +412,7 @@ class SetTest(unittest.TestCase):
         loaded up to where the change goes through: each run ends with "Out of
         memory" and status 1, or the change, and leaves no file of its own."""
         before = self.demo.bytes()
-        outcomes = []
+        outcomes = []  # the limits at which the program itself said "Out of memory"
         for kib in range(1024, 16 << 10, 8):
             result = subprocess.run(["sh", "-c", 'ulimit -v %d; exec "$0" --set 6 2 red' % kib, TINTBAY],
                                     cwd=self.demo.path, stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
@@ -419,8 +421,13 @@ class SetTest(unittest.TestCase):
             if result.returncode == 0:
                 self.assertEqual(result.stdout, b"sim2.air 0xAE: Green (06) -> Red (05)\n")
                 break
-            if b"error while loading shared libraries" in result.stderr or b"cannot allocate" in result.stderr:
-                continue  # the dynamic loader's own want: the program never started
+            # Below the program's first answer the dynamic loader may fail for want of
+            # memory before the program starts: with its own words, or (glibc's init_tls
+            # at a few limits) by a crash that says nothing.
+            loader_words = b"error while loading shared libraries" in result.stderr or \
+                b"cannot allocate" in result.stderr
+            if loader_words or (not outcomes and result.returncode == -signal.SIGSEGV and result.stderr == b""):
+                continue
             outcomes.append(kib)
             self.assertEqual(result.returncode, 1, "ulimit -v %d: %r" % (kib, result.stderr))
             self.assertTrue(result.stderr.startswith(b"tintbay: Out of memory"), "ulimit -v %d: %r" % (kib, result.stderr))

@@ -65,7 +65,10 @@ constexpr std::string_view kCopySuffix = ".tintbay-";
 constexpr std::size_t kCopyLetters = 6;
 
 std::string CopyPrefixOf(std::string_view file_name) {
-  return "." + std::string(file_name) + std::string(kCopySuffix);
+  std::string prefix = ".";
+  prefix += file_name;
+  prefix += kCopySuffix;
+  return prefix;
 }
 
 // Removes from `directory` the copies of `file_name` that a killed patcher left
