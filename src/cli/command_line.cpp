@@ -75,7 +75,7 @@ Request ParseArguments(std::span<const std::string_view> arguments) {
 }
 
 int RunRequest(const Request& request, const Services& services, platform::OutputStream& output,
-               platform::OutputStream& error_output) {
+               platform::Swatches* swatches, platform::OutputStream& error_output) {
   print::Printer out(output);
   print::Printer errors(error_output);
   switch (request.action) {
@@ -84,12 +84,12 @@ int RunRequest(const Request& request, const Services& services, platform::Outpu
     case Action::List: {
       const std::optional<std::string_view> name =
           request.names.empty() ? std::nullopt : std::optional(request.names[0]);
-      const int status = ListColours(services.byte_files, name, out, errors);
+      const int status = ListColours(services.byte_files, name, out, swatches, errors);
       return Finish(out, errors, status);
     }
     case Action::Set: {
       const int status =
-          SetColour({request.names[0], request.names[1], request.names[2]}, services, out, errors);
+          SetColour({request.names[0], request.names[1], request.names[2]}, services, out, swatches, errors);
       return Finish(out, errors, status);
     }
     case Action::Menus:

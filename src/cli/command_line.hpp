@@ -8,6 +8,7 @@
 
 #include "cli/set_colour.hpp"
 #include "platform/faces/streams.hpp"
+#include "platform/faces/swatches.hpp"
 
 namespace cli {
 
@@ -23,10 +24,17 @@ struct Request {
 /// Reads the arguments, the program's name left out.
 Request ParseArguments(std::span<const std::string_view> arguments);
 
+/// Whether `request` prints colours, to which swatches may be added.
+constexpr bool PrintsColours(const Request& request) {
+  return request.action == Action::List || request.action == Action::Set;
+}
+
 /// Carries out any request but Menus and returns the exit status: 0 when all went
 /// well, 1 when a file, the job or the output failed, 2 for a wrong command line
-/// or a name that names no one thing, 128 + the signal that ended a job.
+/// or a name that names no one thing, 128 + the signal that ended a job. Given
+/// `swatches`, for an `output` that shows colours, what is listed or set comes with
+/// samples of its colours.
 int RunRequest(const Request& request, const Services& services, platform::OutputStream& output,
-               platform::OutputStream& error_output);
+               platform::Swatches* swatches, platform::OutputStream& error_output);
 
 }  // namespace cli

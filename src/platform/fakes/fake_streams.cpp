@@ -1,6 +1,7 @@
 #include "platform/fakes/fake_streams.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace platform::fake {
 
@@ -24,5 +25,7 @@ bool FakeOutput::Write(std::string_view bytes) {
   text.append(bytes);
   return true;
 }
+
+bool FakeSwatches::Write(int colour) { return !fail && output_.Write("[" + std::to_string(colour) + "]"); }
 
 }  // namespace platform::fake
