@@ -1,5 +1,6 @@
 // tintbay's command line: no arguments for the menus, or one of the options that
-// work without a terminal (--list, --set, --help, --version).
+// work without a terminal (--list, --set, --help, --version), or the one that
+// shell completion asks for the candidates of a word (--complete WORD...).
 #pragma once
 
 #include <span>
@@ -12,12 +13,12 @@
 
 namespace cli {
 
-enum class Action { Menus, List, Set, Help, Version, Wrong };
+enum class Action { Menus, List, Set, Help, Version, Complete, Wrong };
 
 /// What the command line asks for, with the names it gives.
 struct Request {
   Action action = Action::Menus;
-  std::vector<std::string_view> names;  ///< after --list or --set; for Wrong, the argument refused
+  std::vector<std::string_view> names;  ///< after the option; for Wrong, the argument refused
   std::string_view wrong;               ///< for Wrong, what is wrong: "unknown argument"
 };
 
