@@ -134,7 +134,7 @@ class ArchiveTest(unittest.TestCase):
         command = " ".join(shlex.quote(word) for word in (WINE_RUN, self.path("tintbay.exe"), "--list", "6"))
         t = TmuxTerminal(command, folder)
         self.addCleanup(t.close)
-        self.assertEqual(t.wait_for_exit(timeout=20.0), 0)
+        self.assertEqual(t.wait_for_exit(timeout=20.0), 0, "\n".join(t.text(row) for row in range(1, 9)))
         # The demo LearJet's colours: Red, Green, Blue, Orange, Yellow, in the PC's red,
         # green, blue, light red and yellow.
         for row, (line, colour) in enumerate(zip(lines[1:], [4, 2, 1, 12, 14]), start=2):
