@@ -44,7 +44,7 @@ TEST(CompletionsTest, TheCandidatesForEachPlace) {
            Case{{}, {}},
        }) {
     std::string trace;
-    for (std::string_view word : c.words) trace += "'" + std::string(word) + "' ";
+    for (std::string_view word : c.words) trace.append("'").append(word).append("' ");
     SCOPED_TRACE(trace);
     EXPECT_EQ(Completions(c.words), c.candidates);
   }

@@ -26,6 +26,11 @@ bool FakeOutput::Write(std::string_view bytes) {
   return true;
 }
 
-bool FakeSwatches::Write(int colour) { return !fail && output_.Write("[" + std::to_string(colour) + "]"); }
+bool FakeSwatches::Write(int colour) {
+  // Appended, not "[" + ...: g++ 12 at -O3 takes that for an overlapping copy (-Wrestrict).
+  std::string text(1, '[');
+  text.append(std::to_string(colour)).push_back(']');
+  return !fail && output_.Write(text);
+}
 
 }  // namespace platform::fake
