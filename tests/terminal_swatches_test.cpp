@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "pty_support.hpp"
 
 namespace platform {
 namespace {
