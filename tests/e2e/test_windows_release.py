@@ -11,8 +11,7 @@ import tempfile
 import unittest
 import zipfile
 
-from test_tintbay import MAIN_ATTRIBUTES, MAIN_GLYPHS, differences
-from tmux_terminal import TmuxTerminal
+from tmux_terminal import TmuxTerminal, assert_one_byte_changed, read_files
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD_DIR = os.environ["BUILD_DIR"]
@@ -98,30 +97,19 @@ class ArchiveTest(unittest.TestCase):
     def test_unzipped_into_a_simulator_folder_it_recolours_one_part_and_quits(self):
         folder = self.unpacked
         subprocess.run([WINE_RUN, DEMO_AIRCRAFT, "make", "."], cwd=folder, check=True)
-        fresh = {name: self.read(name) for name in os.listdir(folder) if name.endswith(".AIR")}
+        fresh = read_files(folder, [name for name in os.listdir(folder) if name.endswith(".AIR")])
         self.assertEqual(len(fresh), 6)
         command = " ".join(shlex.quote(word) for word in (WINE_RUN, self.path("tintbay.exe")))
         t = TmuxTerminal(command, folder)
         self.addCleanup(t.close)
-        t.wait_for(lambda: not differences(t.screen(), MAIN_GLYPHS, MAIN_ATTRIBUTES), 20.0, "the main screen")
-        # "LearJet [FS5.0a]", "Wings/Hor. stab's/Eng. mnts", "Red".
-        t.keys(*(["Down"] * 5 + ["Enter"]))
-        t.wait_for_text(13, "Select the part of plane:")
-        t.keys("Down", "Enter")
-        t.wait_for_text(2, "Select color:")
-        t.keys(*(["Down"] * 4 + ["Enter"]))
-        t.wait_for(lambda: not differences(t.screen(), MAIN_GLYPHS, MAIN_ATTRIBUTES), 20.0, "the main screen again")
+        t.wait_for_main_screen(timeout=20.0)
+        t.choose(6, 2, 5, timeout=20.0)  # "LearJet [FS5.0a]", "Wings/Hor. stab's/Eng. mnts", "Red"
+        t.wait_for_main_screen(timeout=20.0)
         self.assertEqual(self.read("ff"), b"e01ae\r\n05\r\nw\r\nq\r\n")
         t.keys("F10")
         self.assertEqual(t.wait_for_exit(timeout=20.0), 0)
-
-        expected = dict(fresh)
-        changed = bytearray(fresh["SIM2.AIR"])
-        changed[0xAE] = 0x05
-        expected["SIM2.AIR"] = bytes(changed)
         self.assertEqual(sorted(os.listdir(folder)), sorted(list(fresh) + CONTENTS), "no d.exe or ff left")
-        for name, content in expected.items():
-            self.assertEqual(self.read(name), content, name)
+        assert_one_byte_changed(self, folder, fresh, "SIM2.AIR", 0xAE, 0x05)
 
     def test_the_listing_has_samples_of_the_colours_on_the_console_and_none_in_a_pipe(self):
         folder = self.unpacked
