@@ -217,8 +217,10 @@ TEST(PatcherTest, TheExitStatusIsTheReasonOfTheLastFailure) {
   const std::string usage = RunOn(files, input, {"--help"}).out;
   for (const Reason& reason : kReasons) {
     SCOPED_TRACE(reason.words);
-    EXPECT_NE(usage.find(" " + std::to_string(reason.exit_status) + "  " + std::string(reason.words)),
-              std::string::npos);
+    // Appended, not " " + ...: g++ 12 at -O3 takes that for an overlapping copy (-Wrestrict).
+    std::string line(1, ' ');
+    line.append(std::to_string(reason.exit_status)).append("  ").append(reason.words);
+    EXPECT_NE(usage.find(line), std::string::npos);
     EXPECT_EQ(ReasonOfExitStatus(reason.exit_status), &reason);
   }
   for (const int status : {0, 1, 2, 23}) EXPECT_EQ(ReasonOfExitStatus(status), nullptr) << status;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +77,11 @@ class FakeBackend final : public Fakes, public entry::Backend {
   std::unique_ptr<entry::Held> WatchTermination() override {
     return std::make_unique<LoggedHold>(events, "watch", "unwatch");
   }
+  std::unique_ptr<platform::Swatches> OutputSwatches() override {
+    events.emplace_back("colours asked");
+    if (!shows_colours) return nullptr;
+    return std::make_unique<platform::fake::FakeSwatches>(output);
+  }
   std::string WhyNoTerminal() override { return no_terminal; }
   entry::TakenTerminal TakeTerminal() override {
     if (!refusal.empty()) throw platform::TerminalRefused(refusal);
@@ -83,6 +89,7 @@ class FakeBackend final : public Fakes, public entry::Backend {
   }
 
   bool busy = false;
+  bool shows_colours = false;
   std::string no_terminal;
   std::string refusal;
   std::string note;
@@ -101,7 +108,7 @@ TEST(RunTintbayTest, TheOptionsTakeNoTerminalAndSetHoldsTheLockAndTheWatch) {
   FakeBackend set;
   set.byte_files.Put("SIM4.AIR", std::string(512, '\0'));
   EXPECT_EQ(RunOn(set, {"--set", "1", "1", "red"}), 0) << set.output.text;
-  EXPECT_EQ(set.events, (Events{"lock", "watch", "unwatch", "unlock"}));
+  EXPECT_EQ(set.events, (Events{"lock", "watch", "colours asked", "unwatch", "unlock"}));
   EXPECT_EQ(set.interpreter.command_lines.size(), 2u) << "the copy and the patcher";
 
   FakeBackend busy;
@@ -110,6 +117,29 @@ TEST(RunTintbayTest, TheOptionsTakeNoTerminalAndSetHoldsTheLockAndTheWatch) {
   EXPECT_EQ(busy.events,
             (Events{"lock refused", "error: tintbay: another tintbay is running in this directory\n"}));
   EXPECT_TRUE(busy.interpreter.command_lines.empty());
+}
+
+TEST(RunTintbayTest, TheOutputsColoursAreAskedForByListAndSetAlone) {
+  FakeBackend list;
+  list.shows_colours = true;
+  list.byte_files.Put("SIM4.AIR", std::string(512, '\x05'));
+  EXPECT_EQ(RunOn(list, {"--list", "sopwith"}), 0);
+  EXPECT_EQ(list.events, Events{"colours asked"});
+  EXPECT_NE(list.output.text.find("0xA8  [4] Red (05)\n"), std::string::npos) << list.output.text;
+
+  FakeBackend set;
+  set.shows_colours = true;
+  set.byte_files.Put("SIM4.AIR", std::string(512, '\x05'));
+  EXPECT_EQ(RunOn(set, {"--set", "1", "1", "lime"}), 0);
+  EXPECT_EQ(set.output.text, "sim4.air 0xA8: [4] Red (05) -> [10] Lime (10)\n");
+
+  for (const char* option : {"--help", "--version", "--complete", "--bogus"}) {
+    FakeBackend other;
+    other.shows_colours = true;
+    RunOn(other, {option});
+    EXPECT_EQ(std::find(other.events.begin(), other.events.end(), "colours asked"), other.events.end())
+        << option;
+  }
 }
 
 TEST(RunTintbayTest, TheMenusRefuseAtStartBeforeTheyTakeWhatComesAfter) {

@@ -1,6 +1,6 @@
 // The Windows console backend on a real console: wine gives a program one when
 // it runs in a terminal, and the tests put key events into its input and read
-// its cells back.
+// its cells back. The colour samples in text, there and in a pipe.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/backends/win32_console/console_swatches.hpp"
 #include "platform/backends/win32_console/win32_console.hpp"
 #include "platform/backends/win32_dos/console_control.hpp"
 #include "platform/faces/display.hpp"
@@ -207,6 +208,28 @@ TEST_F(Win32ConsoleTest, GivesTheConsoleBackWithTheLastScreenInIt) {
   EXPECT_EQ(Cell(1, 1).Attributes, 0x0F);
   EXPECT_EQ(after.dwCursorPosition.X, 0);
   EXPECT_EQ(after.dwCursorPosition.Y, 1) << "on the row after the farewell line";
+}
+
+TEST_F(Win32ConsoleTest, ASampleIsTwoBlocksInThePcColourAndTheConsoleKeepsItsColours) {
+  HANDLE pipe_input = nullptr;
+  HANDLE pipe_output = nullptr;
+  ASSERT_TRUE(::CreatePipe(&pipe_input, &pipe_output, nullptr, 0));
+  EXPECT_EQ(platform::ConsoleSwatches::Of(pipe_output, nullptr), nullptr) << "a pipe";
+  ::CloseHandle(pipe_input);
+  ::CloseHandle(pipe_output);
+  EXPECT_EQ(platform::ConsoleSwatches::Of(output, "1"), nullptr) << "NO_COLOR set";
+
+  const auto swatches = platform::ConsoleSwatches::Of(output, "");
+  ASSERT_NE(swatches, nullptr) << "a console, NO_COLOR empty";
+  ASSERT_TRUE(::SetConsoleTextAttribute(output, 0x1E));
+  ASSERT_TRUE(::SetConsoleCursorPosition(output, COORD{5, 3}));
+  ASSERT_TRUE(swatches->Write(13));
+  for (int column : {6, 7}) {
+    EXPECT_EQ(Cell(4, column).Char.UnicodeChar, 0x2588) << column;
+    EXPECT_EQ(Cell(4, column).Attributes, 13) << column;
+  }
+  EXPECT_EQ(Info().wAttributes, 0x1E) << "the console's colours as they were";
+  EXPECT_EQ(Info().dwCursorPosition.X, 7) << "after the sample";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cli/command_line.hpp"
 
+#include "cli/completions.hpp"
 #include "cli/list_colours.hpp"
 #include "patcher/contract.hpp"
 #include "print/printer.hpp"
@@ -71,11 +72,12 @@ Request ParseArguments(std::span<const std::string_view> arguments) {
     if (names.size() == 3) return {Action::Set, names, {}};
     return {Action::Wrong, {}, "--set takes AIRCRAFT PART COLOUR"};
   }
+  if (option == "--complete") return {Action::Complete, names, {}};
   return {Action::Wrong, {option}, "unknown argument"};
 }
 
 int RunRequest(const Request& request, const Services& services, platform::OutputStream& output,
-               platform::OutputStream& error_output) {
+               platform::Swatches* swatches, platform::OutputStream& error_output) {
   print::Printer out(output);
   print::Printer errors(error_output);
   switch (request.action) {
@@ -84,13 +86,17 @@ int RunRequest(const Request& request, const Services& services, platform::Outpu
     case Action::List: {
       const std::optional<std::string_view> name =
           request.names.empty() ? std::nullopt : std::optional(request.names[0]);
-      const int status = ListColours(services.byte_files, name, out, errors);
+      const int status = ListColours(services.byte_files, name, out, swatches, errors);
       return Finish(out, errors, status);
     }
     case Action::Set: {
       const int status =
-          SetColour({request.names[0], request.names[1], request.names[2]}, services, out, errors);
+          SetColour({request.names[0], request.names[1], request.names[2]}, services, out, swatches, errors);
       return Finish(out, errors, status);
+    }
+    case Action::Complete: {
+      for (const std::string& candidate : Completions(request.names)) out.Text(candidate).Char('\n');
+      return Finish(out, errors, 0);
     }
     case Action::Menus:
     case Action::Wrong: break;

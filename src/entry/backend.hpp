@@ -15,6 +15,7 @@
 #include "platform/faces/file_system.hpp"
 #include "platform/faces/keyboard.hpp"
 #include "platform/faces/streams.hpp"
+#include "platform/faces/swatches.hpp"
 
 namespace entry {
 
@@ -80,6 +81,11 @@ class Backend {
   /// The patcher installed with the program, as a command line names it; empty
   /// where there is none.
   virtual std::string InstalledPatcher() { return {}; }
+
+  /// The samples of colours that the standard output shows, for what --list and
+  /// --set print; nullptr where it shows no colours (a pipe, a file, NO_COLOR set,
+  /// a terminal without colours).
+  virtual std::unique_ptr<platform::Swatches> OutputSwatches() = 0;
 
   /// Takes the lock that keeps one tintbay to a directory; nullptr when another
   /// program holds it. Throws PlatformFailure when it cannot be taken at all.

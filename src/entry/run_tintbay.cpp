@@ -1,6 +1,7 @@
 #include "entry/run_tintbay.hpp"
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,8 +26,11 @@ int RunOptions(const cli::Request& request, Backend& backend) {
   const Services& services = backend.services;
   const std::string installed_patcher = backend.InstalledPatcher();
   const cli::Services options{services.byte_files, services.files, services.interpreter, installed_patcher};
+  // Samples of the colours where the output shows them, looked for only where
+  // colours are printed.
   if (request.action != cli::Action::Set) {
-    return cli::RunRequest(request, options, services.output, services.error_output);
+    const auto swatches = cli::PrintsColours(request) ? backend.OutputSwatches() : nullptr;
+    return cli::RunRequest(request, options, services.output, swatches.get(), services.error_output);
   }
   // --set writes "d.exe" and "ff" as the menus do, so it takes the directory's
   // lock that keeps one tintbay to a directory before anything else.
@@ -34,7 +38,8 @@ int RunOptions(const cli::Request& request, Backend& backend) {
   if (!lock) return Report(backend, kAnotherInstance);
   // A request to end only ends the job's wait, so that the temporary files are removed.
   const auto watch = backend.WatchTermination();
-  return cli::RunRequest(request, options, services.output, services.error_output);
+  const auto swatches = backend.OutputSwatches();
+  return cli::RunRequest(request, options, services.output, swatches.get(), services.error_output);
 }
 
 // The menus on the terminal, which is given back before this returns. `note`

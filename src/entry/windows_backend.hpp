@@ -1,14 +1,17 @@
 // What Windows gives tintbay's frame besides the services: the lock of the
-// folder, the watch on the console's requests to end, and the console. There is
+// folder, the watch on the console's requests to end, the console and its colour
+// samples. There is
 // no installed patcher on Windows: tintbay.ovl lies in the folder.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "entry/backend.hpp"
+#include "platform/backends/win32_console/console_swatches.hpp"
 #include "platform/backends/win32_console/win32_console.hpp"
 #include "platform/backends/win32_dos/console_control.hpp"
 #include "platform/backends/win32_dos/directory_lock.hpp"
@@ -19,6 +22,9 @@ class WindowsBackend final : public Backend {
  public:
   using Backend::Backend;
 
+  std::unique_ptr<platform::Swatches> OutputSwatches() override {
+    return platform::ConsoleSwatches::Of(::GetStdHandle(STD_OUTPUT_HANDLE), std::getenv("NO_COLOR"));
+  }
   std::unique_ptr<Held> LockDirectory() override { return HoldUnlessBusy<platform::DirectoryLock>(); }
   std::unique_ptr<Held> WatchTermination() override { return Hold<platform::ConsoleControl>(); }
   std::string WhyNoTerminal() override {
