@@ -64,8 +64,7 @@ struct Fakes {
 
 class FakeBackend final : public Fakes, public entry::Backend {
  public:
-  explicit FakeBackend(std::string_view line_end = "\n")
-      : Backend({files, byte_files, interpreter, output, error_output, line_end}) {}
+  FakeBackend() : Backend({files, byte_files, interpreter, output, error_output}) {}
 
   std::unique_ptr<entry::Held> LockDirectory() override {
     if (busy) {
@@ -153,17 +152,17 @@ TEST(RunTintbayTest, TheMenusRefuseAtStartBeforeTheyTakeWhatComesAfter) {
        [](FakeBackend& b) {
          b.no_terminal = "not a terminal (standard input and output must be a terminal)";
        },
-       {"error: tintbay: not a terminal (standard input and output must be a terminal)\r\n"}},
+       {"error: tintbay: not a terminal (standard input and output must be a terminal)\n"}},
       {"another tintbay here: no terminal is taken",
        [](FakeBackend& b) { b.busy = true; },
-       {"lock refused", "error: tintbay: another tintbay is running in this directory\r\n"}},
+       {"lock refused", "error: tintbay: another tintbay is running in this directory\n"}},
       {"the terminal cannot be used",
        [](FakeBackend& b) { b.refusal = "terminal too small (needs 80x25, this one is 70x20)"; },
-       {"lock", "unlock", "error: tintbay: terminal too small (needs 80x25, this one is 70x20)\r\n"}},
+       {"lock", "unlock", "error: tintbay: terminal too small (needs 80x25, this one is 70x20)\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeBackend backend("\r\n");
+    FakeBackend backend;
     c.arrange(backend);
     EXPECT_EQ(RunOn(backend, {}), 1);
     EXPECT_EQ(backend.events, c.events);

@@ -1,6 +1,6 @@
 // The Windows backends that need no console: what a key event becomes, the
 // program's files, the real command interpreter with the real patcher, the
-// patcher's write-back and the one-program-per-folder lock. They run under wine
+// patcher's write-back, the standard streams and the one-program-per-folder lock. They run under wine
 // here, with wine's own cmd.exe.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -18,6 +18,8 @@
 #include "platform/backends/win32_dos/win32_byte_files.hpp"
 #include "platform/backends/win32_dos/win32_command_interpreter.hpp"
 #include "platform/backends/win32_dos/win32_file_system.hpp"
+#include "platform/backends/win32_dos/win32_handle.hpp"
+#include "platform/backends/win32_dos/win32_streams.hpp"
 #include "platform/backends/win32_dos/win32_text.hpp"
 #include "platform/faces/failure.hpp"
 #include "platform/pc/pc_keys.hpp"
@@ -330,6 +332,23 @@ TEST(Win32ByteFilesTest, RefusesAReadOnlyFileAndOneWhoseLengthChanged) {
   WriteFile("SIM2.AIR", std::string(1000, 'a'));
   EXPECT_EQ(files.WriteBack(loaded.path, loaded.bytes, changed), FileError::ChangedSinceLoaded);
   EXPECT_EQ(ReadFile("SIM2.AIR"), std::string(1000, 'a'));
+}
+
+// ---- the standard streams ----------------------------------------------------------
+
+TEST(HandleOutputTest, WritesTextWithTheLineEndsOfWindows) {
+  const ScopedTempFolder folder;
+  {
+    platform::UniqueHandle file(::CreateFileW(L"out.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(file);
+    platform::HandleOutput output(file.get());
+    EXPECT_TRUE(output.Write("Usage: tintbay\n\n"));
+    EXPECT_TRUE(output.Write("See README.txt.\nno line end"));
+  }
+  EXPECT_EQ(ReadFile("out.txt"), "Usage: tintbay\r\n\r\nSee README.txt.\r\nno line end");
+  platform::UniqueHandle read_only(
+      ::CreateFileW(L"out.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  EXPECT_FALSE(platform::HandleOutput(read_only.get()).Write("x\n")) << "a handle that cannot be written";
 }
 
 // ---- one program per folder ------------------------------------------------------

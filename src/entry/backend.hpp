@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "platform/faces/byte_files.hpp"
@@ -65,8 +64,6 @@ struct Services {
   platform::CommandInterpreter& interpreter;
   platform::OutputStream& output;
   platform::OutputStream& error_output;
-  /// What ends a line of the program's own on the error output.
-  std::string_view line_end = "\n";
 };
 
 class Backend {

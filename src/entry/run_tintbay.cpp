@@ -16,7 +16,7 @@ namespace {
 void WriteLine(Backend& backend, std::string_view what) {
   std::string line = "tintbay: ";
   line += what;
-  line += backend.services.line_end;
+  line += '\n';
   backend.services.error_output.Write(line);
 }
 

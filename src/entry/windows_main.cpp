@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   platform::Win32CommandInterpreter interpreter;
   platform::HandleOutput output(::GetStdHandle(STD_OUTPUT_HANDLE));
   platform::HandleOutput error_output(::GetStdHandle(STD_ERROR_HANDLE));
-  entry::WindowsBackend backend({files, byte_files, interpreter, output, error_output, "\r\n"});
+  entry::WindowsBackend backend({files, byte_files, interpreter, output, error_output});
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   return entry::RunTintbay(arguments, backend);
 }

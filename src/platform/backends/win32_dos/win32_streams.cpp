@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 namespace platform {
 
@@ -13,7 +14,14 @@ std::ptrdiff_t HandleInput::Read(std::span<char> buffer) {
   return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
 }
 
-bool HandleOutput::Write(std::string_view bytes) {
+bool HandleOutput::Write(std::string_view text) {
+  std::string crlf;
+  crlf.reserve(text.size() + text.size() / 16);
+  for (char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  std::string_view bytes = crlf;
   while (!bytes.empty()) {
     DWORD written = 0;
     const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
