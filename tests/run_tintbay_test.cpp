@@ -62,9 +62,12 @@ struct Fakes {
   platform::fake::FakeKeyboard keyboard;
 };
 
+constexpr std::string_view kHelpOptions[] = {"--help"};
+constexpr cli::SystemWords kWords{kHelpOptions, "", "a signal", "", "See the fakes."};
+
 class FakeBackend final : public Fakes, public entry::Backend {
  public:
-  FakeBackend() : Backend({files, byte_files, interpreter, output, error_output}) {}
+  FakeBackend() : Backend({files, byte_files, interpreter, output, error_output}, kWords) {}
 
   std::unique_ptr<entry::Held> LockDirectory() override {
     if (busy) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "cli/command_line.hpp"
 #include "platform/faces/byte_files.hpp"
 #include "platform/faces/command_interpreter.hpp"
 #include "platform/faces/display.hpp"
@@ -68,12 +69,15 @@ struct Services {
 
 class Backend {
  public:
-  explicit Backend(const Services& given) : services(given) {}
+  Backend(const Services& given, const cli::SystemWords& system_words)
+      : services(given), words(system_words) {}
   virtual ~Backend() = default;
   Backend(const Backend&) = delete;
   Backend& operator=(const Backend&) = delete;
 
   const Services services;
+  /// What the command line takes and says on this system.
+  const cli::SystemWords& words;
 
   /// The patcher installed with the program, as a command line names it; empty
   /// where there is none.

@@ -30,7 +30,8 @@ int RunOptions(const cli::Request& request, Backend& backend) {
   // colours are printed.
   if (request.action != cli::Action::Set) {
     const auto swatches = cli::PrintsColours(request) ? backend.OutputSwatches() : nullptr;
-    return cli::RunRequest(request, options, services.output, swatches.get(), services.error_output);
+    return cli::RunRequest(request, options, backend.words, services.output, swatches.get(),
+                           services.error_output);
   }
   // --set writes "d.exe" and "ff" as the menus do, so it takes the directory's
   // lock that keeps one tintbay to a directory before anything else.
@@ -39,7 +40,8 @@ int RunOptions(const cli::Request& request, Backend& backend) {
   // A request to end only ends the job's wait, so that the temporary files are removed.
   const auto watch = backend.WatchTermination();
   const auto swatches = backend.OutputSwatches();
-  return cli::RunRequest(request, options, services.output, swatches.get(), services.error_output);
+  return cli::RunRequest(request, options, backend.words, services.output, swatches.get(),
+                         services.error_output);
 }
 
 // The menus on the terminal, which is given back before this returns. `note`
@@ -67,7 +69,7 @@ int Report(Backend& backend, std::string_view what) {
 void Note(Backend& backend, std::string_view what) { WriteLine(backend, what); }
 
 int RunTintbay(std::span<const std::string_view> arguments, Backend& backend) {
-  const cli::Request request = cli::ParseArguments(arguments);
+  const cli::Request request = cli::ParseArguments(arguments, backend.words);
   if (request.action != cli::Action::Menus) {
     try {
       return RunOptions(request, backend);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "entry/backend.hpp"
 #include "platform/backends/win32_console/console_swatches.hpp"
@@ -18,9 +19,19 @@
 
 namespace entry {
 
+// Windows programs take /? for help, and many -? too.
+inline constexpr std::string_view kWindowsHelpOptions[] = {"-h", "--help", "-?", "/?"};
+inline constexpr cli::SystemWords kWindowsWords{
+    .help_options = kWindowsHelpOptions,
+    .installed_patcher = "the one beside tintbay.exe",
+    .ends_from_outside = "Ctrl+C, closing the window",
+    .status_ended_from_outside = "130 when Ctrl+C or Ctrl+Break ended it",
+    .more = "See README.txt, which comes with tintbay.exe.",
+};
+
 class WindowsBackend final : public Backend {
  public:
-  using Backend::Backend;
+  explicit WindowsBackend(const Services& given) : Backend(given, kWindowsWords) {}
 
   std::unique_ptr<platform::Swatches> OutputSwatches() override {
     return platform::ConsoleSwatches::Of(::GetStdHandle(STD_OUTPUT_HANDLE), std::getenv("NO_COLOR"));

@@ -216,5 +216,38 @@ class JobTest(WindowsSession):
         first.wait_for_text(13, "Select the part of plane:")
 
 
+class OptionsTest(WindowsSession):
+    def run_tintbay(self, *arguments):
+        return subprocess.run([WINE_RUN, TINTBAY] + list(arguments), cwd=self.directory, capture_output=True,
+                              timeout=60)
+
+    def test_help_for_every_spelling_in_the_words_of_windows_and_its_line_ends(self):
+        texts = {}
+        for option in ("/?", "-?", "-h", "--help"):
+            result = self.run_tintbay(option)
+            self.assertEqual((result.returncode, result.stderr), (0, b""), option)
+            texts[option] = result.stdout
+        self.assertEqual(len(set(texts.values())), 1, "one text for every spelling")
+        text = texts["/?"]
+        self.assertEqual(text.count(b"\n"), text.count(b"\r\n"), "every line ends in CR LF")
+        self.assertEqual(text.count(b"\r"), text.count(b"\r\n"))
+        lines = text.decode("ascii").split("\r\n")
+        self.assertEqual(lines[0], "Usage: tintbay")
+        for line in ("       tintbay -h | --help | -? | /? | -V | --version",
+                     "  -h, --help, -?, /?  show this text",
+                     "patcher tintbay.ovl beside them or the one beside tintbay.exe.",
+                     "ends (F10, the end of --set, Ctrl+C, closing the window).",
+                     "130 when Ctrl+C or Ctrl+Break ended it."):
+            self.assertIn(line, lines)
+        self.assertNotIn("signal", text.decode("ascii"))
+        self.assertEqual(lines[-3:], ["", "See README.txt, which comes with tintbay.exe.", ""])
+        self.assertEqual([line for line in lines if len(line) >= 80], [], "every line fits the console")
+
+    def test_an_error_line_ends_in_cr_lf_too(self):
+        result = self.run_tintbay("/h")
+        self.assertEqual((result.returncode, result.stdout), (2, b""))
+        self.assertEqual(result.stderr, b"tintbay: unknown argument (/h; try tintbay --help)\r\n")
+
+
 if __name__ == "__main__":
     unittest.main()
