@@ -388,7 +388,9 @@ TEST(CommandLineTest, OptionsAndRefusals) {
            Wrong{{"--bogus"}, "tintbay: unknown argument (--bogus; try tintbay --help)\n"},
            Wrong{{"-h", "x"}, "tintbay: unknown argument (-h; try tintbay --help)\n"},
            Wrong{{"--list", "1", "2"},
-                 "tintbay: --list takes at most one AIRCRAFT (2; try tintbay --help)\n"},
+                 "tintbay: extra argument after --list AIRCRAFT (2; try tintbay --help)\n"},
+           Wrong{{"--list", "learjet", "[fs5.0a]"},
+                 "tintbay: extra argument after --list AIRCRAFT ([fs5.0a]; try tintbay --help)\n"},
            Wrong{{"/?"}, "tintbay: unknown argument (/?; try tintbay --help)\n"},
            Wrong{{"--set", "1", "2"}, "tintbay: --set takes AIRCRAFT PART COLOUR (try tintbay --help)\n"},
        }) {

@@ -96,7 +96,7 @@ Request ParseArguments(std::span<const std::string_view> arguments, const System
   if (arguments.size() == 1 && (option == "-V" || option == "--version")) return {Action::Version, {}, {}};
   if (option == "--list") {
     if (names.size() <= 1) return {Action::List, names, {}};
-    return {Action::Wrong, {names[1]}, "--list takes at most one AIRCRAFT"};
+    return {Action::Wrong, {names[1]}, "extra argument after --list AIRCRAFT"};
   }
   if (option == "--set") {
     if (names.size() == 3) return {Action::Set, names, {}};
