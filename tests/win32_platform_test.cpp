@@ -1,6 +1,7 @@
 // The Windows backends that need no console: what a key event becomes, the
 // program's files, the real command interpreter with the real patcher, the
-// patcher's write-back, the standard streams and the one-program-per-folder lock. They run under wine
+// patcher beside the program, the patcher's write-back, the standard streams and
+// the one-program-per-folder lock. They run under wine
 // here, with wine's own cmd.exe.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -12,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "entry/installed_patcher.hpp"
+#include "patch/patch_request.hpp"
 #include "platform/backends/win32_console/console_keys.hpp"
 #include "platform/backends/win32_dos/console_control.hpp"
 #include "platform/backends/win32_dos/directory_lock.hpp"
@@ -267,6 +270,31 @@ TEST_F(Win32CommandInterpreterTest, RefusesALineOver124CharactersAndAMissingInte
   const ScopedEnvironment no_comspec(L"COMSPEC", nullptr);
   EXPECT_EQ(platform::InterpreterPath(), L"\\COMMAND.COM");
   EXPECT_EQ(failure_of("Copy tintbay.ovl d.exe >nul"), Failure::IllegalFunctionCall);
+}
+
+// ---- the patcher beside the program ---------------------------------------------
+
+TEST(InstalledPatcherTest, IsTheOneBesideTheProgramAndTheStartUpCopyTakesIt) {
+  const ScopedTempFolder folder;
+  std::filesystem::create_directories("my tools");
+  std::filesystem::create_directories("elsewhere\\tintbay.ovl");
+  const std::string program = (folder.path() / "my tools" / "tintbay.exe").string();
+  EXPECT_EQ(entry::InstalledPatcherOf(program), "") << "none beside it";
+  WriteFile("my tools\\tintbay.ovl", "the patcher");
+  const std::string patcher = (folder.path() / "my tools" / "tintbay.ovl").string();
+  EXPECT_EQ(entry::InstalledPatcherOf(program), patcher);
+  EXPECT_EQ(entry::InstalledPatcherOf((folder.path() / "elsewhere" / "tintbay.exe").string()), "")
+      << "a folder is no patcher";
+
+  // A folder with no patcher of its own: the start-up copy takes the one beside
+  // the program through cmd.exe, blanks in its path and all.
+  std::filesystem::create_directory("simulator");
+  std::filesystem::current_path("simulator");
+  platform::Win32FileSystem files;
+  platform::Win32CommandInterpreter interpreter;
+  const platform::CommandOutcome copied = interpreter.Run(patch::InstallCommand(files, patcher));
+  EXPECT_TRUE(copied.succeeded) << copied.reason;
+  EXPECT_EQ(ReadFile("d.exe"), "the patcher");
 }
 
 // ---- the patcher's files -------------------------------------------------------

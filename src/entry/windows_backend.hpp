@@ -1,7 +1,6 @@
 // What Windows gives tintbay's frame besides the services: the lock of the
 // folder, the watch on the console's requests to end, the console and its colour
-// samples. There is
-// no installed patcher on Windows: tintbay.ovl lies in the folder.
+// samples, and the patcher beside tintbay.exe.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +11,7 @@
 #include <string_view>
 
 #include "entry/backend.hpp"
+#include "entry/installed_patcher.hpp"
 #include "platform/backends/win32_console/console_swatches.hpp"
 #include "platform/backends/win32_console/win32_console.hpp"
 #include "platform/backends/win32_dos/console_control.hpp"
@@ -33,6 +33,7 @@ class WindowsBackend final : public Backend {
  public:
   explicit WindowsBackend(const Services& given) : Backend(given, kWindowsWords) {}
 
+  std::string InstalledPatcher() override { return entry::InstalledPatcher(); }
   std::unique_ptr<platform::Swatches> OutputSwatches() override {
     return platform::ConsoleSwatches::Of(::GetStdHandle(STD_OUTPUT_HANDLE), std::getenv("NO_COLOR"));
   }

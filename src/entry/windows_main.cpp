@@ -1,6 +1,6 @@
 // tintbay.exe: recolours the aircraft of Flight Simulator 5 from the Windows
-// console. Run it in the simulator's folder, beside tintbay.ovl and the aircraft
-// files (under DOSBox, the host folder that holds them).
+// console. Run it in the simulator's folder, where the aircraft files are (under
+// DOSBox, the host folder that holds them), with tintbay.ovl there or beside it.
 #include <windows.h>
 
 #include <string_view>

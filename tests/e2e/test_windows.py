@@ -7,6 +7,7 @@ import os
 import shlex
 import shutil
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -167,7 +168,11 @@ class JobTest(WindowsSession):
 
     def test_a_failed_start_up_copy_is_named_in_the_notice(self):
         os.unlink(os.path.join(self.directory, "tintbay.ovl"))
-        t = self.start()
+        # A tintbay.exe with no patcher beside it either, as the build has one.
+        alone = tempfile.mkdtemp(prefix="tintbay-e2e-program-")
+        self.addCleanup(shutil.rmtree, alone, True)
+        shutil.copy(TINTBAY, alone)
+        t = self.start(command=wine_command(os.path.join(alone, os.path.basename(TINTBAY))))
         self.wait_for_main_screen(t)
         self.choose(t, 6, 2, 5)
         t.wait_for_text(14, "sim2.air not changed:", timeout=20.0)
