@@ -1,7 +1,8 @@
 // The Windows backends that need no console: what a key event becomes, the
 // program's files, the real command interpreter with the real patcher, the
-// patcher beside the program, the patcher's write-back, the standard streams and
-// the one-program-per-folder lock. They run under wine
+// patcher beside the program, the patcher's write-back, the standard streams, the
+// wait for a key on a console of the program's own and the one-program-per-folder
+// lock. They run under wine
 // here, with wine's own cmd.exe.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -14,8 +15,11 @@
 #include <vector>
 
 #include "entry/installed_patcher.hpp"
+#include "entry/run_tintbay.hpp"
+#include "entry/windows_backend.hpp"
 #include "patch/patch_request.hpp"
 #include "platform/backends/win32_console/console_keys.hpp"
+#include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_dos/console_control.hpp"
 #include "platform/backends/win32_dos/directory_lock.hpp"
 #include "platform/backends/win32_dos/win32_byte_files.hpp"
@@ -25,6 +29,9 @@
 #include "platform/backends/win32_dos/win32_streams.hpp"
 #include "platform/backends/win32_dos/win32_text.hpp"
 #include "platform/faces/failure.hpp"
+#include "platform/fakes/fake_byte_files.hpp"
+#include "platform/fakes/fake_streams.hpp"
+#include "platform/fakes/fakes.hpp"
 #include "platform/pc/pc_keys.hpp"
 #include "win32_test_support.hpp"
 
@@ -377,6 +384,66 @@ TEST(HandleOutputTest, WritesTextWithTheLineEndsOfWindows) {
   platform::UniqueHandle read_only(
       ::CreateFileW(L"out.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   EXPECT_FALSE(platform::HandleOutput(read_only.get()).Write("x\n")) << "a handle that cannot be written";
+}
+
+// ---- a start by double-click -------------------------------------------------------
+
+// The console as the program sees it: shared by `programs` programs. It records
+// the prompt of each wait for a key.
+class FakeConsoleWindow final : public platform::ConsoleWindow {
+ public:
+  explicit FakeConsoleWindow(unsigned programs) : programs_(programs) {}
+  unsigned Programs() override { return programs_; }
+  void WaitForKey(std::string_view prompt) override { prompts.emplace_back(prompt); }
+  std::vector<std::string> prompts;
+
+ private:
+  unsigned programs_;
+};
+
+TEST(WindowsBackendTest, ARefusalWaitsForAKeyOnAConsoleOfItsOwnAndNowhereElse) {
+  const ScopedTempFolder folder;
+  const platform::DirectoryLock first;  // the tintbay that runs in this folder already
+  const std::vector<std::string_view> second = {"--set", "1", "1", "red"};
+  const std::vector<std::string> waits = {"Press any key to close this window."};
+  struct Case {
+    const char* what;
+    unsigned programs;
+    std::vector<std::string_view> arguments;
+    int status;
+    std::vector<std::string> prompts;
+  };
+  const Case cases[] = {
+      {"a second tintbay on its own console", 1, second, 1, waits},
+      {"a second tintbay on a console it shares with cmd.exe", 2, second, 1, {}},
+      {"a second tintbay without a console", 0, second, 1, {}},
+      {"a wrong command line on its own console", 1, {"--bogus"}, 2, waits},
+      {"a normal end on its own console", 1, {"--version"}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::fake::FakeFileSystem files;
+    platform::fake::FakeByteFiles byte_files;
+    platform::fake::FakeCommandInterpreter interpreter;
+    platform::fake::FakeOutput output;
+    platform::fake::FakeOutput errors;
+    FakeConsoleWindow window(c.programs);
+    entry::WindowsBackend backend({files, byte_files, interpreter, output, errors}, window);
+    EXPECT_EQ(entry::RunTintbay(c.arguments, backend), c.status);
+    EXPECT_EQ(window.prompts, c.prompts);
+    if (c.arguments == second) {
+      EXPECT_EQ(errors.text, "tintbay: another tintbay is running in this directory\n");
+      EXPECT_TRUE(interpreter.command_lines.empty()) << "nothing copied";
+    }
+  }
+}
+
+// These tests run without a console, as a program started by a script may.
+TEST(WindowsBackendTest, WithoutAConsoleTheRealWindowIsNotItsOwnAndNeverWaits) {
+  platform::Win32ConsoleWindow window;
+  EXPECT_EQ(window.Programs(), 0u);
+  EXPECT_FALSE(window.IsOwn());
+  window.WaitForKey("Press any key to close this window.");  // returns at once
 }
 
 // ---- one program per folder ------------------------------------------------------

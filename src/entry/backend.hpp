@@ -104,6 +104,12 @@ class Backend {
   /// WatchTermination does. Throws platform::TerminalRefused when the terminal
   /// cannot be used.
   virtual TakenTerminal TakeTerminal() = 0;
+
+  /// Called once the program has told on the error output why it refused or
+  /// failed: where the terminal closes as the program ends (a console window of
+  /// its own), it keeps the words there until the user has read them. A terminal
+  /// that outlives the program needs nothing.
+  virtual void KeepReportOnScreen() {}
 };
 
 }  // namespace entry

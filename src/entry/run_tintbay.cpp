@@ -68,7 +68,15 @@ int Report(Backend& backend, std::string_view what) {
 
 void Note(Backend& backend, std::string_view what) { WriteLine(backend, what); }
 
-int RunTintbay(std::span<const std::string_view> arguments, Backend& backend) {
+namespace {
+
+// Whether the program ends on the words of what went wrong: every status but 0,
+// all went well, and 128 + N, ended from outside by signal N (Ctrl+C, a closed
+// window).
+bool EndsOnAReport(int status) { return status != 0 && status < 128; }
+
+// RunTintbay but for what is kept on screen.
+int RunToTheEnd(std::span<const std::string_view> arguments, Backend& backend) {
   const cli::Request request = cli::ParseArguments(arguments, backend.words);
   if (request.action != cli::Action::Menus) {
     try {
@@ -97,6 +105,14 @@ int RunTintbay(std::span<const std::string_view> arguments, Backend& backend) {
   // The terminal is given back by now, so the note and the report stand on a sane screen.
   if (!note.empty()) Note(backend, note);
   if (failure) return Report(backend, failure->what());
+  return status;
+}
+
+}  // namespace
+
+int RunTintbay(std::span<const std::string_view> arguments, Backend& backend) {
+  const int status = RunToTheEnd(arguments, backend);
+  if (EndsOnAReport(status)) backend.KeepReportOnScreen();
   return status;
 }
 

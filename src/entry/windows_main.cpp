@@ -8,6 +8,7 @@
 
 #include "entry/run_tintbay.hpp"
 #include "entry/windows_backend.hpp"
+#include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_dos/win32_byte_files.hpp"
 #include "platform/backends/win32_dos/win32_command_interpreter.hpp"
 #include "platform/backends/win32_dos/win32_file_system.hpp"
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
   platform::Win32CommandInterpreter interpreter;
   platform::HandleOutput output(::GetStdHandle(STD_OUTPUT_HANDLE));
   platform::HandleOutput error_output(::GetStdHandle(STD_ERROR_HANDLE));
-  entry::WindowsBackend backend({files, byte_files, interpreter, output, error_output});
+  platform::Win32ConsoleWindow window;
+  entry::WindowsBackend backend({files, byte_files, interpreter, output, error_output}, window);
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   return entry::RunTintbay(arguments, backend);
 }

@@ -88,9 +88,13 @@ class ScreenTest(WindowsSession):
             self.assertEqual(windows.cursor(), posix.cursor())
 
     def test_a_console_too_small_is_refused(self):
+        # Under wine in a terminal no other program shares the console, as after a
+        # double-click: the refusal waits for a key.
         t = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY), width=70, height=20)
-        t.wait_for_text(2, "status 1", timeout=20.0)
+        t.wait_for_text(2, "Press any key to close this window.", timeout=20.0)
         self.assertIn("tintbay: terminal too small (needs 80x25, this one is 70x20)", t.text(1))
+        t.keys("Enter")
+        t.wait_for_text(3, "status 1", timeout=20.0)
         self.assertNotIn("d.exe", self.files(), "nothing copied")
 
 
@@ -214,9 +218,21 @@ class JobTest(WindowsSession):
     def test_a_second_tintbay_in_the_folder_refuses(self):
         first = self.start()
         self.wait_for_main_screen(first)
+        # On a console of its own, as after a double-click, the refusal stays
+        # until a key is pressed.
         second = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY))
-        second.wait_for_text(2, "status 1", timeout=20.0)
+        second.wait_for_text(2, "Press any key to close this window.", timeout=20.0)
         self.assertIn("tintbay: another tintbay is running in this directory", second.text(1))
+        time.sleep(1)
+        self.assertIsNone(second.exit_status(), "it waits")
+        second.keys("x")
+        second.wait_for_text(3, "status 1", timeout=20.0)
+        # Started from cmd.exe, which shares its console, it ends at once.
+        program = "Z:" + TINTBAY.replace("/", "\\")
+        third = self.start(command="sh -c %s" % shlex.quote(wine_command("cmd", "/c", program) + "; echo status $?"))
+        third.wait_for_text(2, "status 1", timeout=20.0)
+        self.assertIn("tintbay: another tintbay is running in this directory", third.text(1))
+        self.assertNotIn("Press any key", "\n".join(third.text(row) for row in range(1, 26)))
         first.keys("Enter")
         first.wait_for_text(13, "Select the part of plane:")
 
