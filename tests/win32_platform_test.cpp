@@ -381,6 +381,19 @@ TEST(HandleOutputTest, WritesTextWithTheLineEndsOfWindows) {
     EXPECT_TRUE(output.Write("See README.txt.\nno line end"));
   }
   EXPECT_EQ(ReadFile("out.txt"), "Usage: tintbay\r\n\r\nSee README.txt.\r\nno line end");
+  // More than the stream's buffer holds.
+  std::string lines;
+  std::string crlf_lines;
+  for (int i = 0; i < 3000; ++i) {
+    lines += "ab\n";
+    crlf_lines += "ab\r\n";
+  }
+  {
+    platform::UniqueHandle file(
+        ::CreateFileW(L"long.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    EXPECT_TRUE(platform::HandleOutput(file.get()).Write(lines));
+  }
+  EXPECT_EQ(ReadFile("long.txt"), crlf_lines);
   platform::UniqueHandle read_only(
       ::CreateFileW(L"out.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   EXPECT_FALSE(platform::HandleOutput(read_only.get()).Write("x\n")) << "a handle that cannot be written";

@@ -3,9 +3,23 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <string>
 
 namespace platform {
+
+namespace {
+
+// `bytes`, a buffer's worth, written whole.
+bool WriteWhole(void* handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const auto size = static_cast<DWORD>(bytes.size());
+    if (::WriteFile(handle, bytes.data(), size, &written, nullptr) == 0 || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
 
 std::ptrdiff_t HandleInput::Read(std::span<char> buffer) {
   DWORD got = 0;
@@ -15,20 +29,19 @@ std::ptrdiff_t HandleInput::Read(std::span<char> buffer) {
 }
 
 bool HandleOutput::Write(std::string_view text) {
-  std::string crlf;
-  crlf.reserve(text.size() + text.size() / 16);
+  // Each LF goes out as CR LF, through a buffer on the stack: writing allocates
+  // nothing, so that it never fails for want of memory.
+  char buffer[4096];
+  std::size_t used = 0;
   for (char c : text) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
+    if (used + 2 > sizeof buffer) {
+      if (!WriteWhole(handle_, std::string_view(buffer, used))) return false;
+      used = 0;
+    }
+    if (c == '\n') buffer[used++] = '\r';
+    buffer[used++] = c;
   }
-  std::string_view bytes = crlf;
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
-    if (::WriteFile(handle_, bytes.data(), size, &written, nullptr) == 0 || written == 0) return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
+  return WriteWhole(handle_, std::string_view(buffer, used));
 }
 
 }  // namespace platform
