@@ -11,6 +11,7 @@
 #include "catalogue/aircraft_catalogue.hpp"
 #include "cli/command_line.hpp"
 #include "cli/names.hpp"
+#include "entry/posix_backend.hpp"
 #include "patch/patch_request.hpp"
 #include "patcher/patcher.hpp"
 #include "platform/dos/outcome_words.hpp"
@@ -92,8 +93,9 @@ struct Directory {
     out.fail = output_fails;
     platform::fake::FakeSwatches swatches(out);
     swatches.fail = swatches_fail;
-    const int status = RunRequest(ParseArguments(arguments), {aircraft, files, interpreter, ""}, out,
-                                  with_swatches ? &swatches : nullptr, errors);
+    const int status =
+        RunRequest(ParseArguments(arguments, entry::kPosixWords), {aircraft, files, interpreter, ""},
+                   entry::kPosixWords, out, with_swatches ? &swatches : nullptr, errors);
     return {status, out.text, errors.text};
   }
 
@@ -368,9 +370,13 @@ TEST(CommandLineTest, OptionsAndRefusals) {
   EXPECT_EQ(directory.Run({"-h"}).out, help.out);
   for (const char* word :
        {"--list [AIRCRAFT]", "--set AIRCRAFT PART COLOUR", "tintbay --set \"learjet [fs5.0a]\" 2 red",
-        "Exit status", "128+N", "d.exe", " ff ", "F10"}) {
+        "tintbay -h | --help | -V | --version\n", "\n  -h, --help          show this text\n",
+        "patcher tintbay.ovl beside them or the one installed with the program.\n",
+        "needs a terminal of at least 80x25", "(F10, the end of --set, a signal)", "Exit status",
+        "\n128+N when signal N ended it.\n", "d.exe", " ff ", "F10"}) {
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
   }
+  EXPECT_TRUE(help.out.ends_with(".\n\nSee tintbay(1).\n")) << help.out;
   for (const char* option : {"-V", "--version"}) {
     EXPECT_EQ(directory.Run({option}), (Directory::Result{0, "tintbay 1.01\nLicense: MIT\n", ""}));
   }
@@ -382,12 +388,15 @@ TEST(CommandLineTest, OptionsAndRefusals) {
            Wrong{{"--bogus"}, "tintbay: unknown argument (--bogus; try tintbay --help)\n"},
            Wrong{{"-h", "x"}, "tintbay: unknown argument (-h; try tintbay --help)\n"},
            Wrong{{"--list", "1", "2"},
-                 "tintbay: --list takes at most one AIRCRAFT (2; try tintbay --help)\n"},
+                 "tintbay: extra argument after --list AIRCRAFT (2; try tintbay --help)\n"},
+           Wrong{{"--list", "learjet", "[fs5.0a]"},
+                 "tintbay: extra argument after --list AIRCRAFT ([fs5.0a]; try tintbay --help)\n"},
+           Wrong{{"/?"}, "tintbay: unknown argument (/?; try tintbay --help)\n"},
            Wrong{{"--set", "1", "2"}, "tintbay: --set takes AIRCRAFT PART COLOUR (try tintbay --help)\n"},
        }) {
     EXPECT_EQ(directory.Run(c.arguments), (Directory::Result{2, "", c.errors}));
   }
-  EXPECT_EQ(ParseArguments({}).action, Action::Menus);
+  EXPECT_EQ(ParseArguments({}, entry::kPosixWords).action, Action::Menus);
 }
 
 TEST(CommandLineTest, AWriteErrorOnTheOutputIsStatusOne) {

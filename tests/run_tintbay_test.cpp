@@ -1,6 +1,6 @@
 // The program's frame over a backend of fakes: what it takes from the backend
-// and when, in one list with what it reports, for the options, the menus, the
-// refusals at start and the failures.
+// and when, in one list with what it reports and keeps on screen, for the
+// options, the menus, the refusals at start and the failures.
 #include "entry/run_tintbay.hpp"
 
 #include <gtest/gtest.h>
@@ -62,10 +62,12 @@ struct Fakes {
   platform::fake::FakeKeyboard keyboard;
 };
 
+constexpr std::string_view kHelpOptions[] = {"--help"};
+constexpr cli::SystemWords kWords{kHelpOptions, "", "a signal", "", "See the fakes."};
+
 class FakeBackend final : public Fakes, public entry::Backend {
  public:
-  explicit FakeBackend(std::string_view line_end = "\n")
-      : Backend({files, byte_files, interpreter, output, error_output, line_end}) {}
+  FakeBackend() : Backend({files, byte_files, interpreter, output, error_output}, kWords) {}
 
   std::unique_ptr<entry::Held> LockDirectory() override {
     if (busy) {
@@ -87,6 +89,7 @@ class FakeBackend final : public Fakes, public entry::Backend {
     if (!refusal.empty()) throw platform::TerminalRefused(refusal);
     return {std::make_unique<LoggedHold>(events, "terminal", "terminal given back"), display, keyboard, note};
   }
+  void KeepReportOnScreen() override { events.emplace_back("kept on screen"); }
 
   bool busy = false;
   bool shows_colours = false;
@@ -115,8 +118,14 @@ TEST(RunTintbayTest, TheOptionsTakeNoTerminalAndSetHoldsTheLockAndTheWatch) {
   busy.busy = true;
   EXPECT_EQ(RunOn(busy, {"--set", "1", "1", "red"}), 1);
   EXPECT_EQ(busy.events,
-            (Events{"lock refused", "error: tintbay: another tintbay is running in this directory\n"}));
+            (Events{"lock refused", "error: tintbay: another tintbay is running in this directory\n",
+                    "kept on screen"}));
   EXPECT_TRUE(busy.interpreter.command_lines.empty());
+
+  FakeBackend wrong;
+  EXPECT_EQ(RunOn(wrong, {"--bogus"}), 2);
+  EXPECT_EQ(wrong.events,
+            (Events{"error: tintbay: unknown argument (--bogus; try tintbay --help)\n", "kept on screen"}));
 }
 
 TEST(RunTintbayTest, TheOutputsColoursAreAskedForByListAndSetAlone) {
@@ -153,17 +162,18 @@ TEST(RunTintbayTest, TheMenusRefuseAtStartBeforeTheyTakeWhatComesAfter) {
        [](FakeBackend& b) {
          b.no_terminal = "not a terminal (standard input and output must be a terminal)";
        },
-       {"error: tintbay: not a terminal (standard input and output must be a terminal)\r\n"}},
+       {"error: tintbay: not a terminal (standard input and output must be a terminal)\n", "kept on screen"}},
       {"another tintbay here: no terminal is taken",
        [](FakeBackend& b) { b.busy = true; },
-       {"lock refused", "error: tintbay: another tintbay is running in this directory\r\n"}},
+       {"lock refused", "error: tintbay: another tintbay is running in this directory\n", "kept on screen"}},
       {"the terminal cannot be used",
        [](FakeBackend& b) { b.refusal = "terminal too small (needs 80x25, this one is 70x20)"; },
-       {"lock", "unlock", "error: tintbay: terminal too small (needs 80x25, this one is 70x20)\r\n"}},
+       {"lock", "unlock", "error: tintbay: terminal too small (needs 80x25, this one is 70x20)\n",
+        "kept on screen"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeBackend backend("\r\n");
+    FakeBackend backend;
     c.arrange(backend);
     EXPECT_EQ(RunOn(backend, {}), 1);
     EXPECT_EQ(backend.events, c.events);
@@ -171,6 +181,8 @@ TEST(RunTintbayTest, TheMenusRefuseAtStartBeforeTheyTakeWhatComesAfter) {
   }
 }
 
+// A report is kept on screen where the terminal closes with the program; a normal
+// end and an end from outside are not.
 TEST(RunTintbayTest, TheNoteAndAnyReportComeAfterTheTerminalIsGivenBack) {
   const Events given_back = {"lock", "terminal", "terminal given back", "unlock"};
   struct Case {
@@ -186,11 +198,11 @@ TEST(RunTintbayTest, TheNoteAndAnyReportComeAfterTheTerminalIsGivenBack) {
          throw platform::PlatformFailure(platform::Failure::OutOfMemory, "cmd.exe");
        },
        1,
-       {"error: tintbay: Out of memory (cmd.exe)\n"}},
+       {"error: tintbay: Out of memory (cmd.exe)\n", "kept on screen"}},
       {"a stray exception",
        [](std::string_view) -> platform::CommandOutcome { throw 42; },
        1,
-       {"error: tintbay: Illegal function call (unknown failure)\n"}},
+       {"error: tintbay: Illegal function call (unknown failure)\n", "kept on screen"}},
       {"a request to end",
        [](std::string_view) -> platform::CommandOutcome { throw platform::TerminationRequest{15}; },
        128 + 15,

@@ -6,9 +6,9 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 
+#include "cli/command_line.hpp"
 #include "platform/faces/byte_files.hpp"
 #include "platform/faces/command_interpreter.hpp"
 #include "platform/faces/display.hpp"
@@ -65,18 +65,19 @@ struct Services {
   platform::CommandInterpreter& interpreter;
   platform::OutputStream& output;
   platform::OutputStream& error_output;
-  /// What ends a line of the program's own on the error output.
-  std::string_view line_end = "\n";
 };
 
 class Backend {
  public:
-  explicit Backend(const Services& given) : services(given) {}
+  Backend(const Services& given, const cli::SystemWords& system_words)
+      : services(given), words(system_words) {}
   virtual ~Backend() = default;
   Backend(const Backend&) = delete;
   Backend& operator=(const Backend&) = delete;
 
   const Services services;
+  /// What the command line takes and says on this system.
+  const cli::SystemWords& words;
 
   /// The patcher installed with the program, as a command line names it; empty
   /// where there is none.
@@ -103,6 +104,12 @@ class Backend {
   /// WatchTermination does. Throws platform::TerminalRefused when the terminal
   /// cannot be used.
   virtual TakenTerminal TakeTerminal() = 0;
+
+  /// Called once the program has told on the error output why it refused or
+  /// failed: where the terminal closes as the program ends (a console window of
+  /// its own), it keeps the words there until the user has read them. A terminal
+  /// that outlives the program needs nothing.
+  virtual void KeepReportOnScreen() {}
 };
 
 }  // namespace entry

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "entry/backend.hpp"
 #include "entry/installed_patcher.hpp"
@@ -19,9 +20,18 @@
 
 namespace entry {
 
+inline constexpr std::string_view kPosixHelpOptions[] = {"-h", "--help"};
+inline constexpr cli::SystemWords kPosixWords{
+    .help_options = kPosixHelpOptions,
+    .installed_patcher = "the one installed with the program",
+    .ends_from_outside = "a signal",
+    .status_ended_from_outside = "128+N when signal N ended it",
+    .more = "See tintbay(1).",
+};
+
 class PosixBackend final : public Backend {
  public:
-  using Backend::Backend;
+  explicit PosixBackend(const Services& given) : Backend(given, kPosixWords) {}
 
   std::string InstalledPatcher() override { return entry::InstalledPatcher(); }
   std::unique_ptr<platform::Swatches> OutputSwatches() override {

@@ -16,7 +16,7 @@ namespace {
 void WriteLine(Backend& backend, std::string_view what) {
   std::string line = "tintbay: ";
   line += what;
-  line += backend.services.line_end;
+  line += '\n';
   backend.services.error_output.Write(line);
 }
 
@@ -30,7 +30,8 @@ int RunOptions(const cli::Request& request, Backend& backend) {
   // colours are printed.
   if (request.action != cli::Action::Set) {
     const auto swatches = cli::PrintsColours(request) ? backend.OutputSwatches() : nullptr;
-    return cli::RunRequest(request, options, services.output, swatches.get(), services.error_output);
+    return cli::RunRequest(request, options, backend.words, services.output, swatches.get(),
+                           services.error_output);
   }
   // --set writes "d.exe" and "ff" as the menus do, so it takes the directory's
   // lock that keeps one tintbay to a directory before anything else.
@@ -39,7 +40,8 @@ int RunOptions(const cli::Request& request, Backend& backend) {
   // A request to end only ends the job's wait, so that the temporary files are removed.
   const auto watch = backend.WatchTermination();
   const auto swatches = backend.OutputSwatches();
-  return cli::RunRequest(request, options, services.output, swatches.get(), services.error_output);
+  return cli::RunRequest(request, options, backend.words, services.output, swatches.get(),
+                         services.error_output);
 }
 
 // The menus on the terminal, which is given back before this returns. `note`
@@ -66,8 +68,16 @@ int Report(Backend& backend, std::string_view what) {
 
 void Note(Backend& backend, std::string_view what) { WriteLine(backend, what); }
 
-int RunTintbay(std::span<const std::string_view> arguments, Backend& backend) {
-  const cli::Request request = cli::ParseArguments(arguments);
+namespace {
+
+// Whether the program ends on the words of what went wrong: every status but 0,
+// all went well, and 128 + N, ended from outside by signal N (Ctrl+C, a closed
+// window).
+bool EndsOnAReport(int status) { return status != 0 && status < 128; }
+
+// RunTintbay but for what is kept on screen.
+int RunToTheEnd(std::span<const std::string_view> arguments, Backend& backend) {
+  const cli::Request request = cli::ParseArguments(arguments, backend.words);
   if (request.action != cli::Action::Menus) {
     try {
       return RunOptions(request, backend);
@@ -95,6 +105,14 @@ int RunTintbay(std::span<const std::string_view> arguments, Backend& backend) {
   // The terminal is given back by now, so the note and the report stand on a sane screen.
   if (!note.empty()) Note(backend, note);
   if (failure) return Report(backend, failure->what());
+  return status;
+}
+
+}  // namespace
+
+int RunTintbay(std::span<const std::string_view> arguments, Backend& backend) {
+  const int status = RunToTheEnd(arguments, backend);
+  if (EndsOnAReport(status)) backend.KeepReportOnScreen();
   return status;
 }
 

@@ -1,6 +1,7 @@
 """The Windows archive as a user gets it: made by CPack from the cross build,
 unzipped into a simulator folder, and tintbay.exe run from there under wine in an
-80x25 tmux pane. Also the two programs' version resource and manifest, the texts'
+80x25 tmux pane, or from a folder of aircraft files alone with the patcher beside
+tintbay.exe. Also the two programs' version resource and manifest, the texts'
 line ends, and the samples of the colours that --list shows on the console."""
 
 import os
@@ -110,6 +111,48 @@ class ArchiveTest(unittest.TestCase):
         self.assertEqual(t.wait_for_exit(timeout=20.0), 0)
         self.assertEqual(sorted(os.listdir(folder)), sorted(list(fresh) + CONTENTS), "no d.exe or ff left")
         assert_one_byte_changed(self, folder, fresh, "SIM2.AIR", 0xAE, 0x05)
+
+    def aircraft_folder(self):
+        """A folder of the six demo aircraft files and nothing else."""
+        folder = tempfile.mkdtemp(prefix="aircraft-", dir=scratch)
+        subprocess.run([WINE_RUN, DEMO_AIRCRAFT, "make", "."], cwd=folder, check=True)
+        return folder, read_files(folder, os.listdir(folder))
+
+    def programs_in(self, *steps):
+        """The unzipped archive moved to a folder of its own, under `steps` in the scratch folder."""
+        programs = os.path.join(scratch, *steps)
+        os.makedirs(os.path.dirname(programs), exist_ok=True)
+        shutil.move(self.unpacked, programs)
+        return programs
+
+    def test_run_from_a_folder_of_aircraft_alone_it_takes_the_patcher_beside_it(self):
+        programs = self.programs_in("Program Files", "Tintbay")
+        folder, fresh = self.aircraft_folder()
+        self.assertEqual(len(fresh), 6)
+        command = " ".join(shlex.quote(word) for word in (WINE_RUN, os.path.join(programs, "tintbay.exe")))
+        t = TmuxTerminal(command, folder)
+        self.addCleanup(t.close)
+        t.wait_for_main_screen(timeout=20.0)
+        t.choose(6, 2, 5, timeout=20.0)  # "LearJet [FS5.0a]", "Wings/Hor. stab's/Eng. mnts", "Red"
+        t.wait_for_main_screen(timeout=20.0)
+        self.assertNotIn("not changed", "\n".join(t.text(row) for row in range(1, 26)), "a failed job's notice")
+        t.keys("F10")
+        self.assertEqual(t.wait_for_exit(timeout=20.0), 0)
+        assert_one_byte_changed(self, folder, fresh, "SIM2.AIR", 0xAE, 0x05)
+        self.assertEqual(sorted(os.listdir(folder)), sorted(fresh), "no d.exe or ff left")
+        self.assertEqual(sorted(os.listdir(programs)), CONTENTS, "nothing written beside the programs")
+
+    def test_a_patcher_whose_path_makes_the_copy_too_long_is_refused_at_start(self):
+        # The copy's own words take 18 of the interpreter's 124 characters.
+        deep = ["a" * 20] * 5
+        programs = self.programs_in(*deep)
+        folder, fresh = self.aircraft_folder()
+        refused = subprocess.run([WINE_RUN, os.path.join(programs, "tintbay.exe"), "--set", "6", "2", "red"],
+                                 cwd=folder, capture_output=True, timeout=60)
+        self.assertEqual((refused.returncode, refused.stdout), (1, b""))
+        self.assertTrue(refused.stderr.startswith(b"tintbay: Illegal function call ("), refused.stderr)
+        self.assertTrue(refused.stderr.endswith(b": command line longer than 124 characters)\r\n"), refused.stderr)
+        self.assertEqual(read_files(folder, os.listdir(folder)), fresh, "nothing changed, nothing left")
 
     def test_the_listing_has_samples_of_the_colours_on_the_console_and_none_in_a_pipe(self):
         folder = self.unpacked
