@@ -11,6 +11,7 @@
 #include "catalogue/aircraft_catalogue.hpp"
 #include "cli/command_line.hpp"
 #include "cli/names.hpp"
+#include "entry/posix_backend.hpp"
 #include "patch/patch_request.hpp"
 #include "patcher/patcher.hpp"
 #include "platform/dos/outcome_words.hpp"
@@ -72,7 +73,11 @@ struct Directory {
     FakeOutput out;
     FakeOutput errors;
     out.fail = output_fails;
-    const int status = RunRequest(ParseArguments(arguments), {aircraft, files, interpreter, ""}, out, errors);
+    platform::fake::FakeSwatches swatches(out);
+    swatches.fail = swatches_fail;
+    const int status =
+        RunRequest(ParseArguments(arguments, entry::kPosixWords), {aircraft, files, interpreter, ""},
+                   entry::kPosixWords, out, with_swatches ? &swatches : nullptr, errors);
     return {status, out.text, errors.text};
   }
 
@@ -81,6 +86,8 @@ struct Directory {
   FakeCommandInterpreter interpreter;
   std::vector<std::string> scripts;
   bool output_fails = false;
+  bool with_swatches = false;  ///< the output shows colours
+  bool swatches_fail = false;
 };
 
 // --- names ---------------------------------------------------------------------
@@ -202,6 +209,11 @@ TEST(SetTest, OneLineWithTheOldAndTheNewValue) {
   EXPECT_EQ(directory.aircraft.Text("SIM2.AIR")[0xAE], '\x05');
   EXPECT_EQ(directory.Run({"--set", "CESSNA [FS5.0A]", "wings", "0A"}),
             (Directory::Result{0, "sim1.air 0xB4: code 0x14, not in the colour menu -> Brown (0a)\n", ""}));
+
+  // On a terminal with colours, a sample of each before its label.
+  directory.with_swatches = true;
+  EXPECT_EQ(directory.Run({"--set", "6", "2", "dark aqua"}),
+            (Directory::Result{0, "sim2.air 0xAE: [4] Red (05) -> [3] Dark Aqua (0e)\n", ""}));
 }
 
 TEST(SetTest, AChangeThatFailsLeavesNoTemporaryFile) {
@@ -321,6 +333,23 @@ TEST(ListTest, OneAircraftWithEveryKindOfByte) {
   EXPECT_TRUE(directory.files.writes.empty());
 }
 
+TEST(ListTest, OnATerminalWithColoursEachColourComesWithASample) {
+  Directory directory;
+  directory.with_swatches = true;
+  // 0xA6 to 0xAC: Green, code 08 (Orange), 0a (Brown), 0c (Coral/Copper); 0xAE: Dark Aqua.
+  EXPECT_EQ(
+      directory.Run({"--list", "dc-9 [fs5.0a]"}),
+      (Directory::Result{0,
+                         "8  DC-9    [FS5.0a]  dc9simul.air\n"
+                         "   1  Fuselage                     0xA6  [2] Green (06)\n"
+                         "   2  Tail triangle                0xA8  [12] Orange (08)\n"
+                         "   3  Window stripe                0xAA  [6] Brown (0a)\n"
+                         "   4  Night Windows                0xAE  [3] Dark Aqua (0e)\n"
+                         "   5  Gear/Nose/Intakes/Exhausts   0xB0  [10] Lime (10)\n"
+                         "   6  Engines                      0xB4     code 0x14, not in the colour menu\n",
+                         ""}));
+}
+
 TEST(ListTest, AFileThatCannotBeReadGetsOneLineAndTheListingGoesOn) {
   Directory directory;
   directory.aircraft.files.erase("SIM3.AIR");
@@ -350,9 +379,13 @@ TEST(CommandLineTest, OptionsAndRefusals) {
   EXPECT_EQ(directory.Run({"-h"}).out, help.out);
   for (const char* word :
        {"--list [AIRCRAFT]", "--set AIRCRAFT PART COLOUR", "tintbay --set \"learjet [fs5.0a]\" 2 red",
-        "Exit status", "128+N", "d.exe", " ff ", "F10"}) {
+        "tintbay -h | --help | -V | --version\n", "\n  -h, --help          show this text\n",
+        "patcher tintbay.ovl beside them or the one installed with the program.\n",
+        "needs a terminal of at least 80x25", "(F10, the end of --set, a signal)", "Exit status",
+        "\n128+N when signal N ended it.\n", "d.exe", " ff ", "F10"}) {
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
   }
+  EXPECT_TRUE(help.out.ends_with(".\n\nSee tintbay(1).\n")) << help.out;
   for (const char* option : {"-V", "--version"}) {
     EXPECT_EQ(directory.Run({option}), (Directory::Result{0, "tintbay 1.01\nLicense: MIT\n", ""}));
   }
@@ -364,12 +397,15 @@ TEST(CommandLineTest, OptionsAndRefusals) {
            Wrong{{"--bogus"}, "tintbay: unknown argument (--bogus; try tintbay --help)\n"},
            Wrong{{"-h", "x"}, "tintbay: unknown argument (-h; try tintbay --help)\n"},
            Wrong{{"--list", "1", "2"},
-                 "tintbay: --list takes at most one AIRCRAFT (2; try tintbay --help)\n"},
+                 "tintbay: extra argument after --list AIRCRAFT (2; try tintbay --help)\n"},
+           Wrong{{"--list", "learjet", "[fs5.0a]"},
+                 "tintbay: extra argument after --list AIRCRAFT ([fs5.0a]; try tintbay --help)\n"},
+           Wrong{{"/?"}, "tintbay: unknown argument (/?; try tintbay --help)\n"},
            Wrong{{"--set", "1", "2"}, "tintbay: --set takes AIRCRAFT PART COLOUR (try tintbay --help)\n"},
        }) {
     EXPECT_EQ(directory.Run(c.arguments), (Directory::Result{2, "", c.errors}));
   }
-  EXPECT_EQ(ParseArguments({}).action, Action::Menus);
+  EXPECT_EQ(ParseArguments({}, entry::kPosixWords).action, Action::Menus);
 }
 
 // What came from outside is shown as text: a terminal acts on none of its bytes.
@@ -407,11 +443,25 @@ TEST(CommandLineTest, NamesFromOutsideAreEchoedSoThatNoTerminalActsOnThem) {
 }
 
 TEST(CommandLineTest, AWriteErrorOnTheOutputIsStatusOne) {
-  for (const std::vector<std::string_view>& arguments : std::vector<std::vector<std::string_view>>{
-           {"--help"}, {"-V"}, {"--list"}, {"--set", "1", "1", "red"}}) {
-    SCOPED_TRACE(std::string(arguments[0]));
+  for (const bool with_swatches : {false, true}) {
+    for (const std::vector<std::string_view>& arguments : std::vector<std::vector<std::string_view>>{
+             {"--help"}, {"-V"}, {"--list"}, {"--set", "1", "1", "red"}}) {
+      SCOPED_TRACE(std::string(arguments[0]) + (with_swatches ? " with swatches" : ""));
+      Directory directory;
+      directory.output_fails = true;
+      directory.with_swatches = with_swatches;
+      const Directory::Result result = directory.Run(arguments);
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.errors, "tintbay: output cannot be written\n");
+    }
+  }
+  // The samples go past the printer's buffer, straight to the output.
+  for (const std::vector<std::string_view>& arguments :
+       std::vector<std::vector<std::string_view>>{{"--list"}, {"--set", "1", "1", "red"}}) {
+    SCOPED_TRACE(std::string(arguments[0]) + " with a sample that cannot be written");
     Directory directory;
-    directory.output_fails = true;
+    directory.with_swatches = true;
+    directory.swatches_fail = true;
     const Directory::Result result = directory.Run(arguments);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.errors, "tintbay: output cannot be written\n");

@@ -217,9 +217,9 @@ TEST(PatcherTest, TheExitStatusIsTheReasonOfTheLastFailure) {
   const std::string usage = RunOn(files, input, {"--help"}).out;
   for (const Reason& reason : kReasons) {
     SCOPED_TRACE(reason.words);
-    std::string line = std::to_string(reason.exit_status);
-    line.insert(0, 1, ' ');
-    line.append("  ").append(reason.words);
+    // Appended, not " " + ...: g++ 12 at -O3 takes that for an overlapping copy (-Wrestrict).
+    std::string line(1, ' ');
+    line.append(std::to_string(reason.exit_status)).append("  ").append(reason.words);
     EXPECT_NE(usage.find(line), std::string::npos);
     EXPECT_EQ(ReasonOfExitStatus(reason.exit_status), &reason);
   }

@@ -1,10 +1,11 @@
 // The program's frame over a backend of fakes: what it takes from the backend
-// and when, in one list with what it reports, for the options, the menus, the
-// refusals at start and the failures.
+// and when, in one list with what it reports and keeps on screen, for the
+// options, the menus, the refusals at start and the failures.
 #include "entry/run_tintbay.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,10 +62,19 @@ struct Fakes {
   platform::fake::FakeKeyboard keyboard;
 };
 
+constexpr std::string_view kHelpOptions[] = {"--help"};
+constexpr cli::SystemWords kWords{kHelpOptions, "", "a signal", "", "See the fakes."};
+
 class FakeBackend final : public Fakes, public entry::Backend {
  public:
-  explicit FakeBackend(std::string_view line_end = "\n")
-      : Backend({files, byte_files, interpreter, output, error_output, line_end}) {}
+  // Its interpreter takes the start-up copy for done and runs the patcher's core
+  // on the byte files, unless a test plays it otherwise.
+  FakeBackend() : Backend({files, byte_files, interpreter, output, error_output}, kWords) {
+    interpreter.on_run = [this](std::string_view line) {
+      if (line.starts_with("Copy")) return platform::CommandOutcome{};
+      return testing_support::PlayThePatcher(line, files, byte_files);
+    };
+  }
 
   std::unique_ptr<entry::Held> LockDirectory() override {
     if (busy) {
@@ -77,14 +87,21 @@ class FakeBackend final : public Fakes, public entry::Backend {
     return std::make_unique<LoggedHold>(events, "watch", "unwatch");
   }
   std::string InstalledPatcher() override { return installed; }
+  std::unique_ptr<platform::Swatches> OutputSwatches() override {
+    events.emplace_back("colours asked");
+    if (!shows_colours) return nullptr;
+    return std::make_unique<platform::fake::FakeSwatches>(output);
+  }
   std::string WhyNoTerminal() override { return no_terminal; }
   entry::TakenTerminal TakeTerminal() override {
     if (!refusal.empty()) throw platform::TerminalRefused(refusal);
     return {std::make_unique<LoggedHold>(events, "terminal", "terminal given back"), display, keyboard, note};
   }
+  void KeepReportOnScreen() override { events.emplace_back("kept on screen"); }
 
   bool busy = false;
   std::string installed;
+  bool shows_colours = false;
   std::string no_terminal;
   std::string refusal;
   std::string note;
@@ -102,20 +119,45 @@ TEST(RunTintbayTest, TheOptionsTakeNoTerminalAndSetHoldsTheLockAndTheWatch) {
 
   FakeBackend set;
   set.byte_files.Put("SIM4.AIR", std::string(512, '\0'));
-  set.interpreter.on_run = [&set](std::string_view line) {
-    if (line.starts_with("Copy")) return platform::CommandOutcome{};
-    return testing_support::PlayThePatcher(line, set.files, set.byte_files);
-  };
   EXPECT_EQ(RunOn(set, {"--set", "1", "1", "red"}), 0) << set.output.text;
-  EXPECT_EQ(set.events, (Events{"lock", "watch", "unwatch", "unlock"}));
+  EXPECT_EQ(set.events, (Events{"lock", "watch", "colours asked", "unwatch", "unlock"}));
   EXPECT_EQ(set.interpreter.command_lines.size(), 2u) << "the copy and the patcher";
 
   FakeBackend busy;
   busy.busy = true;
   EXPECT_EQ(RunOn(busy, {"--set", "1", "1", "red"}), 1);
   EXPECT_EQ(busy.events,
-            (Events{"lock refused", "error: tintbay: another tintbay is running in this directory\n"}));
+            (Events{"lock refused", "error: tintbay: another tintbay is running in this directory\n",
+                    "kept on screen"}));
   EXPECT_TRUE(busy.interpreter.command_lines.empty());
+
+  FakeBackend wrong;
+  EXPECT_EQ(RunOn(wrong, {"--bogus"}), 2);
+  EXPECT_EQ(wrong.events,
+            (Events{"error: tintbay: unknown argument (--bogus; try tintbay --help)\n", "kept on screen"}));
+}
+
+TEST(RunTintbayTest, TheOutputsColoursAreAskedForByListAndSetAlone) {
+  FakeBackend list;
+  list.shows_colours = true;
+  list.byte_files.Put("SIM4.AIR", std::string(512, '\x05'));
+  EXPECT_EQ(RunOn(list, {"--list", "sopwith"}), 0);
+  EXPECT_EQ(list.events, Events{"colours asked"});
+  EXPECT_NE(list.output.text.find("0xA8  [4] Red (05)\n"), std::string::npos) << list.output.text;
+
+  FakeBackend set;
+  set.shows_colours = true;
+  set.byte_files.Put("SIM4.AIR", std::string(512, '\x05'));
+  EXPECT_EQ(RunOn(set, {"--set", "1", "1", "lime"}), 0);
+  EXPECT_EQ(set.output.text, "sim4.air 0xA8: [4] Red (05) -> [10] Lime (10)\n");
+
+  for (const char* option : {"--help", "--version", "--complete", "--bogus"}) {
+    FakeBackend other;
+    other.shows_colours = true;
+    RunOn(other, {option});
+    EXPECT_EQ(std::find(other.events.begin(), other.events.end(), "colours asked"), other.events.end())
+        << option;
+  }
 }
 
 TEST(RunTintbayTest, TheMenusRefuseAtStartBeforeTheyTakeWhatComesAfter) {
@@ -129,17 +171,18 @@ TEST(RunTintbayTest, TheMenusRefuseAtStartBeforeTheyTakeWhatComesAfter) {
        [](FakeBackend& b) {
          b.no_terminal = "not a terminal (standard input and output must be a terminal)";
        },
-       {"error: tintbay: not a terminal (standard input and output must be a terminal)\r\n"}},
+       {"error: tintbay: not a terminal (standard input and output must be a terminal)\n", "kept on screen"}},
       {"another tintbay here: no terminal is taken",
        [](FakeBackend& b) { b.busy = true; },
-       {"lock refused", "error: tintbay: another tintbay is running in this directory\r\n"}},
+       {"lock refused", "error: tintbay: another tintbay is running in this directory\n", "kept on screen"}},
       {"the terminal cannot be used",
        [](FakeBackend& b) { b.refusal = "terminal too small (needs 80x25, this one is 70x20)"; },
-       {"lock", "unlock", "error: tintbay: terminal too small (needs 80x25, this one is 70x20)\r\n"}},
+       {"lock", "unlock", "error: tintbay: terminal too small (needs 80x25, this one is 70x20)\n",
+        "kept on screen"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeBackend backend("\r\n");
+    FakeBackend backend;
     c.arrange(backend);
     EXPECT_EQ(RunOn(backend, {}), 1);
     EXPECT_EQ(backend.events, c.events);
@@ -147,6 +190,8 @@ TEST(RunTintbayTest, TheMenusRefuseAtStartBeforeTheyTakeWhatComesAfter) {
   }
 }
 
+// A report is kept on screen where the terminal closes with the program; a normal
+// end and an end from outside are not.
 TEST(RunTintbayTest, TheNoteAndAnyReportComeAfterTheTerminalIsGivenBack) {
   const Events given_back = {"lock", "terminal", "terminal given back", "unlock"};
   struct Case {
@@ -162,11 +207,11 @@ TEST(RunTintbayTest, TheNoteAndAnyReportComeAfterTheTerminalIsGivenBack) {
          throw platform::PlatformFailure(platform::Failure::OutOfMemory, "cmd.exe");
        },
        1,
-       {"error: tintbay: Out of memory (cmd.exe)\n"}},
+       {"error: tintbay: Out of memory (cmd.exe)\n", "kept on screen"}},
       {"a stray exception",
        [](std::string_view) -> platform::CommandOutcome { throw 42; },
        1,
-       {"error: tintbay: Illegal function call (unknown failure)\n"}},
+       {"error: tintbay: Illegal function call (unknown failure)\n", "kept on screen"}},
       {"a request to end",
        [](std::string_view) -> platform::CommandOutcome { throw platform::TerminationRequest{15}; },
        128 + 15,
@@ -195,10 +240,11 @@ TEST(RunTintbayTest, NamesFromOutsideAreEchoedSoThatNoTerminalActsOnThem) {
     throw platform::PlatformFailure(platform::Failure::IllegalFunctionCall, "/s/\x1b[2J\xff\xc3\xa9", "odd");
   };
   EXPECT_EQ(RunOn(backend, {}), 1);
-  EXPECT_EQ(backend.events,
-            (Events{"lock", "terminal", "terminal given back", "unlock",
-                    "error: tintbay: unknown terminal type \"\\e]2;INJ\\x07\"; assumed an ANSI terminal\n",
-                    "error: tintbay: Illegal function call (/s/\\e[2J\\xff\xc3\xa9: odd)\n"}));
+  EXPECT_EQ(
+      backend.events,
+      (Events{"lock", "terminal", "terminal given back", "unlock",
+              "error: tintbay: unknown terminal type \"\\e]2;INJ\\x07\"; assumed an ANSI terminal\n",
+              "error: tintbay: Illegal function call (/s/\\e[2J\\xff\xc3\xa9: odd)\n", "kept on screen"}));
 }
 
 // An installed patcher whose path no command line can quote is refused before
@@ -209,10 +255,10 @@ TEST(RunTintbayTest, SetRefusesAnInstalledPathThatCannotBeQuoted) {
   backend.byte_files.Put("SIM4.AIR", std::string(512, '\0'));
   EXPECT_EQ(RunOn(backend, {"--set", "1", "1", "red"}), 1);
   EXPECT_EQ(backend.events,
-            (Events{"lock", "watch",
+            (Events{"lock", "watch", "colours asked",
                     "error: tintbay: Illegal function call (/s/evil\">\"x/libexec/tintbay/tintbay.ovl: the "
                     "installed patcher's path holds a double quote)\n",
-                    "unwatch", "unlock"}));
+                    "unwatch", "unlock", "kept on screen"}));
   EXPECT_TRUE(backend.interpreter.command_lines.empty());
 }
 

@@ -141,6 +141,22 @@ TEST(ScreenRendererTest, GlyphsInUtf8OrAsAsciiStandIns) {
             "#+-|x");
 }
 
+TEST(ScreenRendererTest, TextInALineIsInItsColoursWhateverTheScreenLeftCurrent) {
+  ScreenRenderer renderer(Xterm());
+  // The frame leaves light red on black current; the text must not count on it.
+  screen::ScreenBuffer screen;
+  screen.SetColours(12, 0);
+  screen.Write("x");
+  renderer.Render(screen.frame());
+  EXPECT_EQ(renderer.RenderInline("\xDB\xDB", 12), "\x1b[91m\x1b[40m██\x1b[0m");
+  EXPECT_EQ(renderer.RenderInline("\xDB", 3), "\x1b[36m\x1b[40m█\x1b[0m");
+
+  ScreenRenderer eight(Xterm(8));
+  EXPECT_EQ(eight.RenderInline("\xDB", 12), "\x1b[1m\x1b[31m\x1b[40m█\x1b[0m");
+  EXPECT_EQ(eight.RenderInline("\xDB", 4), "\x1b[31m\x1b[40m█\x1b[0m") << "no bold left from before";
+  EXPECT_EQ(ScreenRenderer(Xterm(16, false)).RenderInline("\xDB", 4), "\x1b[31m\x1b[40m#\x1b[0m");
+}
+
 TEST(ScreenRendererTest, TheFinalFrameStandsOnAClearedTerminal) {
   ScreenRenderer renderer(Xterm());
   screen::ScreenBuffer screen;

@@ -1,13 +1,19 @@
 // The Windows console backend on a real console: wine gives a program one when
 // it runs in a terminal, and the tests put key events into its input and read
-// its cells back.
+// its cells back. The colour samples in text, there and in a pipe, and the wait
+// for a key of a console window of the program's own.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <array>
+#include <atomic>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/backends/win32_console/console_swatches.hpp"
+#include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_console/win32_console.hpp"
 #include "platform/backends/win32_dos/console_control.hpp"
 #include "platform/faces/display.hpp"
@@ -177,6 +183,48 @@ TEST_F(Win32ConsoleTest, WaitsForAKeyAndEndsTheWaitOnCtrlC) {
   }
 }
 
+// The wait of a console window of the program's own: keys typed before it are
+// not its answer, nor is a modifier alone; the prompt stands on the console.
+TEST_F(Win32ConsoleTest, TheWaitForAKeyPassesOverKeysTypedBeforeAndModifiersAlone) {
+  platform::Win32ConsoleWindow window;
+  EXPECT_GE(window.Programs(), 1u) << "attached to a console";
+  ASSERT_TRUE(::SetConsoleCursorPosition(output, COORD{0, 5}));
+  Press('A', L'a');  // typed before the wait
+  // Shift alone a few times, then a key, until the wait is over; each key is
+  // counted before it is typed.
+  std::atomic<bool> over{false};
+  std::atomic<int> keys_typed{0};
+  std::thread typist([&] {
+    for (int round = 0; !over; ++round) {
+      ::Sleep(50);
+      INPUT_RECORD record{};
+      record.EventType = KEY_EVENT;
+      record.Event.KeyEvent.bKeyDown = TRUE;
+      record.Event.KeyEvent.wRepeatCount = 1;
+      if (round < 6) {
+        record.Event.KeyEvent.wVirtualKeyCode = VK_SHIFT;
+        record.Event.KeyEvent.dwControlKeyState = SHIFT_PRESSED;
+      } else {
+        record.Event.KeyEvent.wVirtualKeyCode = 'X';
+        record.Event.KeyEvent.uChar.UnicodeChar = L'x';
+        ++keys_typed;
+      }
+      DWORD written = 0;
+      ::WriteConsoleInputW(input, &record, 1, &written);
+    }
+  });
+  window.WaitForKey("Press any key to close this window.");
+  const int typed_when_over = keys_typed;
+  over = true;
+  typist.join();
+  EXPECT_GT(typed_when_over, 0) << "the wait ended before a key other than Shift was typed";
+  std::wstring row(80, L' ');
+  DWORD read = 0;
+  ::ReadConsoleOutputCharacterW(output, row.data(), 80, COORD{0, 5}, &read);
+  EXPECT_EQ(row.substr(0, row.find_last_not_of(L' ') + 1), L"Press any key to close this window.");
+  EXPECT_EQ(Info().dwCursorPosition.Y, 6) << "on the line after the prompt";
+}
+
 TEST_F(Win32ConsoleTest, GivesTheConsoleBackWithTheLastScreenInIt) {
   DWORD input_mode = 0;
   DWORD output_mode = 0;
@@ -207,6 +255,28 @@ TEST_F(Win32ConsoleTest, GivesTheConsoleBackWithTheLastScreenInIt) {
   EXPECT_EQ(Cell(1, 1).Attributes, 0x0F);
   EXPECT_EQ(after.dwCursorPosition.X, 0);
   EXPECT_EQ(after.dwCursorPosition.Y, 1) << "on the row after the farewell line";
+}
+
+TEST_F(Win32ConsoleTest, ASampleIsTwoBlocksInThePcColourAndTheConsoleKeepsItsColours) {
+  HANDLE pipe_input = nullptr;
+  HANDLE pipe_output = nullptr;
+  ASSERT_TRUE(::CreatePipe(&pipe_input, &pipe_output, nullptr, 0));
+  EXPECT_EQ(platform::ConsoleSwatches::Of(pipe_output, nullptr), nullptr) << "a pipe";
+  ::CloseHandle(pipe_input);
+  ::CloseHandle(pipe_output);
+  EXPECT_EQ(platform::ConsoleSwatches::Of(output, "1"), nullptr) << "NO_COLOR set";
+
+  const auto swatches = platform::ConsoleSwatches::Of(output, "");
+  ASSERT_NE(swatches, nullptr) << "a console, NO_COLOR empty";
+  ASSERT_TRUE(::SetConsoleTextAttribute(output, 0x1E));
+  ASSERT_TRUE(::SetConsoleCursorPosition(output, COORD{5, 3}));
+  ASSERT_TRUE(swatches->Write(13));
+  for (int column : {6, 7}) {
+    EXPECT_EQ(Cell(4, column).Char.UnicodeChar, 0x2588) << column;
+    EXPECT_EQ(Cell(4, column).Attributes, 13) << column;
+  }
+  EXPECT_EQ(Info().wAttributes, 0x1E) << "the console's colours as they were";
+  EXPECT_EQ(Info().dwCursorPosition.X, 7) << "after the sample";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The Windows backends that need no console: what a key event becomes, the
 // program's files, the real command interpreter with the real patcher, the
-// patcher's write-back and the one-program-per-folder lock. They run under wine
+// patcher beside the program, the patcher's write-back, the standard streams, the
+// wait for a key on a console of the program's own and the one-program-per-folder
+// lock. They run under wine
 // here, with wine's own cmd.exe.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -12,14 +14,24 @@
 #include <thread>
 #include <vector>
 
+#include "entry/installed_patcher.hpp"
+#include "entry/run_tintbay.hpp"
+#include "entry/windows_backend.hpp"
+#include "patch/patch_request.hpp"
 #include "platform/backends/win32_console/console_keys.hpp"
+#include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_dos/console_control.hpp"
 #include "platform/backends/win32_dos/directory_lock.hpp"
 #include "platform/backends/win32_dos/win32_byte_files.hpp"
 #include "platform/backends/win32_dos/win32_command_interpreter.hpp"
 #include "platform/backends/win32_dos/win32_file_system.hpp"
+#include "platform/backends/win32_dos/win32_handle.hpp"
+#include "platform/backends/win32_dos/win32_streams.hpp"
 #include "platform/backends/win32_dos/win32_text.hpp"
 #include "platform/faces/failure.hpp"
+#include "platform/fakes/fake_byte_files.hpp"
+#include "platform/fakes/fake_streams.hpp"
+#include "platform/fakes/fakes.hpp"
 #include "platform/pc/pc_keys.hpp"
 #include "win32_test_support.hpp"
 
@@ -262,6 +274,31 @@ TEST_F(Win32CommandInterpreterTest, RefusesALineOver124CharactersAndAMissingInte
   EXPECT_EQ(failure_of("Copy tintbay.ovl d.exe >nul"), Failure::IllegalFunctionCall);
 }
 
+// ---- the patcher beside the program ---------------------------------------------
+
+TEST(InstalledPatcherTest, IsTheOneBesideTheProgramAndTheStartUpCopyTakesIt) {
+  const ScopedTempFolder folder;
+  std::filesystem::create_directories("my tools");
+  std::filesystem::create_directories("elsewhere\\tintbay.ovl");
+  const std::string program = (folder.path() / "my tools" / "tintbay.exe").string();
+  EXPECT_EQ(entry::InstalledPatcherOf(program), "") << "none beside it";
+  WriteFile("my tools\\tintbay.ovl", "the patcher");
+  const std::string patcher = (folder.path() / "my tools" / "tintbay.ovl").string();
+  EXPECT_EQ(entry::InstalledPatcherOf(program), patcher);
+  EXPECT_EQ(entry::InstalledPatcherOf((folder.path() / "elsewhere" / "tintbay.exe").string()), "")
+      << "a folder is no patcher";
+
+  // A folder with no patcher of its own: the start-up copy takes the one beside
+  // the program through cmd.exe, blanks in its path and all.
+  std::filesystem::create_directory("simulator");
+  std::filesystem::current_path("simulator");
+  platform::Win32FileSystem files;
+  platform::Win32CommandInterpreter interpreter;
+  const platform::CommandOutcome copied = interpreter.Run(patch::InstallCommand(files, patcher));
+  EXPECT_TRUE(copied.succeeded) << copied.reason;
+  EXPECT_EQ(ReadFile("d.exe"), "the patcher");
+}
+
 // ---- the patcher's files -------------------------------------------------------
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -375,6 +412,96 @@ TEST(Win32ByteFilesTest, TheNextWriteDeletesTheCopyAKilledPatcherLeft) {
   EXPECT_FALSE(Exists("SIM2.AIR.tintbay-new"));
   changed[0x300] = 6;
   EXPECT_EQ(files.WriteBack(loaded, changed), std::nullopt) << "the file as the first write left it";
+}
+
+// ---- the standard streams ----------------------------------------------------------
+
+TEST(HandleOutputTest, WritesTextWithTheLineEndsOfWindows) {
+  const ScopedTempFolder folder;
+  {
+    platform::UniqueHandle file(::CreateFileW(L"out.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(file);
+    platform::HandleOutput output(file.get());
+    EXPECT_TRUE(output.Write("Usage: tintbay\n\n"));
+    EXPECT_TRUE(output.Write("See README.txt.\nno line end"));
+  }
+  EXPECT_EQ(ReadFile("out.txt"), "Usage: tintbay\r\n\r\nSee README.txt.\r\nno line end");
+  // More than the stream's buffer holds.
+  std::string lines;
+  std::string crlf_lines;
+  for (int i = 0; i < 3000; ++i) {
+    lines += "ab\n";
+    crlf_lines += "ab\r\n";
+  }
+  {
+    platform::UniqueHandle file(
+        ::CreateFileW(L"long.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    EXPECT_TRUE(platform::HandleOutput(file.get()).Write(lines));
+  }
+  EXPECT_EQ(ReadFile("long.txt"), crlf_lines);
+  platform::UniqueHandle read_only(
+      ::CreateFileW(L"out.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  EXPECT_FALSE(platform::HandleOutput(read_only.get()).Write("x\n")) << "a handle that cannot be written";
+}
+
+// ---- a start by double-click -------------------------------------------------------
+
+// The console as the program sees it: shared by `programs` programs. It records
+// the prompt of each wait for a key.
+class FakeConsoleWindow final : public platform::ConsoleWindow {
+ public:
+  explicit FakeConsoleWindow(unsigned programs) : programs_(programs) {}
+  unsigned Programs() override { return programs_; }
+  void WaitForKey(std::string_view prompt) override { prompts.emplace_back(prompt); }
+  std::vector<std::string> prompts;
+
+ private:
+  unsigned programs_;
+};
+
+TEST(WindowsBackendTest, ARefusalWaitsForAKeyOnAConsoleOfItsOwnAndNowhereElse) {
+  const ScopedTempFolder folder;
+  const platform::DirectoryLock first;  // the tintbay that runs in this folder already
+  const std::vector<std::string_view> second = {"--set", "1", "1", "red"};
+  const std::vector<std::string> waits = {"Press any key to close this window."};
+  struct Case {
+    const char* what;
+    unsigned programs;
+    std::vector<std::string_view> arguments;
+    int status;
+    std::vector<std::string> prompts;
+  };
+  const Case cases[] = {
+      {"a second tintbay on its own console", 1, second, 1, waits},
+      {"a second tintbay on a console it shares with cmd.exe", 2, second, 1, {}},
+      {"a second tintbay without a console", 0, second, 1, {}},
+      {"a wrong command line on its own console", 1, {"--bogus"}, 2, waits},
+      {"a normal end on its own console", 1, {"--version"}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::fake::FakeFileSystem files;
+    platform::fake::FakeByteFiles byte_files;
+    platform::fake::FakeCommandInterpreter interpreter;
+    platform::fake::FakeOutput output;
+    platform::fake::FakeOutput errors;
+    FakeConsoleWindow window(c.programs);
+    entry::WindowsBackend backend({files, byte_files, interpreter, output, errors}, window);
+    EXPECT_EQ(entry::RunTintbay(c.arguments, backend), c.status);
+    EXPECT_EQ(window.prompts, c.prompts);
+    if (c.arguments == second) {
+      EXPECT_EQ(errors.text, "tintbay: another tintbay is running in this directory\n");
+      EXPECT_TRUE(interpreter.command_lines.empty()) << "nothing copied";
+    }
+  }
+}
+
+// These tests run without a console, as a program started by a script may.
+TEST(WindowsBackendTest, WithoutAConsoleTheRealWindowIsNotItsOwnAndNeverWaits) {
+  platform::Win32ConsoleWindow window;
+  EXPECT_EQ(window.Programs(), 0u);
+  EXPECT_FALSE(window.IsOwn());
+  window.WaitForKey("Press any key to close this window.");  // returns at once
 }
 
 // ---- one program per folder ------------------------------------------------------

@@ -22,11 +22,14 @@ ColourBytes LoadColourBytes(platform::ByteFiles& files, std::string_view aircraf
   return {std::nullopt, std::move(file.bytes)};
 }
 
-print::Printer& PrintColour(print::Printer& out, std::uint8_t value) {
+print::Printer& PrintColour(print::Printer& out, platform::Swatches* swatches, std::uint8_t value) {
   for (const colours::ColourEntry& colour : colours::kColourTable) {
-    if (ColourByteOf(colour) == value)
-      return out.Text(Trimmed(colour.label)).Text(" (").Text(colour.code_text).Char(')');
+    if (ColourByteOf(colour) != value) continue;
+    // The sample goes to the stream itself, after the text before it.
+    if (swatches != nullptr) out.Record(out.Flush() && swatches->Write(colour.pc_colour)).Char(' ');
+    return out.Text(Trimmed(colour.label)).Text(" (").Text(colour.code_text).Char(')');
   }
+  if (swatches != nullptr) out.Repeat(' ', 3);
   return out.Text("code 0x").LowerHex(value, 2).Text(", not in the colour menu");
 }
 

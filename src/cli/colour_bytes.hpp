@@ -12,6 +12,7 @@
 #include "catalogue/aircraft_catalogue.hpp"
 #include "colours/colour_table.hpp"
 #include "platform/faces/byte_files.hpp"
+#include "platform/faces/swatches.hpp"
 #include "print/printer.hpp"
 
 namespace cli {
@@ -34,8 +35,10 @@ ColourBytes LoadColourBytes(platform::ByteFiles& files, std::string_view aircraf
                             std::span<const catalogue::PartEntry> parts);
 
 /// "Red (05)": the colour menu's label and code for `value`, or "code 0x13, not in
-/// the colour menu" for a byte that no colour of the menu gives.
-print::Printer& PrintColour(print::Printer& out, std::uint8_t value);
+/// the colour menu" for a byte that no colour of the menu gives. Given `swatches`,
+/// a sample of the colour and a blank come first, three blanks for a byte of no
+/// colour, so that the labels line up.
+print::Printer& PrintColour(print::Printer& out, platform::Swatches* swatches, std::uint8_t value);
 
 /// "0xAE", as a file offset is shown.
 print::Printer& PrintOffset(print::Printer& out, std::size_t offset);

@@ -1,5 +1,9 @@
 #include "cli/command_line.hpp"
 
+#include <algorithm>
+#include <string>
+
+#include "cli/completions.hpp"
 #include "cli/list_colours.hpp"
 #include "patcher/contract.hpp"
 #include "print/printer.hpp"
@@ -9,18 +13,26 @@ namespace cli {
 
 namespace {
 
+// --help in pieces, between which come the words that each system says its own
+// way (SystemWords): the spellings of --help in the usage, the installed patcher,
+// the spellings in the options, the ends from outside and their exit status, and
+// last where more is told.
 constexpr std::string_view kUsage =
     "Usage: tintbay\n"
     "       tintbay --list [AIRCRAFT]\n"
     "       tintbay --set AIRCRAFT PART COLOUR\n"
-    "       tintbay -h | --help | -V | --version\n"
+    "       tintbay ";
+constexpr std::string_view kWhatItDoes =
+    "-V | --version\n"
     "Recolours the aircraft of Flight Simulator 5.0 and 5.0a: choose an aircraft,\n"
     "one of its parts and a colour, and tintbay changes that part's colour byte in\n"
     "the aircraft file (sim1.air ... dc9simul.air).\n"
     "\n"
     "Run it in the simulator's directory, where the aircraft files are, with its\n"
-    "patcher tintbay.ovl beside them. Without options it shows its menus, and needs\n"
-    "a terminal of at least 80x25.\n"
+    "patcher tintbay.ovl beside them or ";
+constexpr std::string_view kOptions =
+    ".\n"
+    "Without options it shows its menus, and needs a terminal of at least 80x25.\n"
     "\n"
     "Keys: Up and Down move the bar, Enter chooses, F1 starts over at the aircraft\n"
     "menu, F10 quits (Shift, Ctrl or Alt with F1 and F10 do the same).\n"
@@ -33,7 +45,10 @@ constexpr std::string_view kUsage =
     "                      recolour one part as the menus would, and show the old\n"
     "                      and the new colour; needs no terminal\n"
     "                        tintbay --set \"learjet [fs5.0a]\" 2 red\n"
-    "  -h, --help          show this text\n"
+    "  ";
+constexpr std::size_t kOptionWidth = 20;
+constexpr std::string_view kFiles =
+    "show this text\n"
     "  -V, --version       show the version and the licence\n"
     "AIRCRAFT, PART and COLOUR are numbers as in the menus, or labels in any case,\n"
     "with blanks as in the menu or collapsed, whole or their first letters\n"
@@ -42,11 +57,25 @@ constexpr std::string_view kUsage =
     "\n"
     "Files: tintbay copies tintbay.ovl to d.exe in the current directory at start,\n"
     "and writes the patch script ff there for each change; it removes both when it\n"
-    "ends (F10, the end of --set, a signal).\n"
+    "ends (F10, the end of --set, ";
+constexpr std::string_view kExitStatus =
+    ").\n"
     "\n"
-    "Exit status: 0 when all went well, 1 when a file, a change or the output failed,\n"
-    "2 for a wrong command line or a name that names no one thing, 128+N when\n"
-    "signal N ended it.\n";
+    "Exit status: 0 when all went well, 1 when a file, a change or the output\n"
+    "failed, 2 for a wrong command line or a name that names no one thing,\n";
+
+print::Printer& PrintHelp(print::Printer& out, const SystemWords& system) {
+  out.Text(kUsage);
+  for (std::string_view option : system.help_options) out.Text(option).Text(" | ");
+  out.Text(kWhatItDoes).Text(system.installed_patcher).Text(kOptions);
+  std::string options;
+  for (std::string_view option : system.help_options) {
+    if (!options.empty()) options += ", ";
+    options += option;
+  }
+  out.Padded(options, kOptionWidth).Text(kFiles).Text(system.ends_from_outside).Text(kExitStatus);
+  return out.Text(system.status_ended_from_outside).Text(".\n\n").Text(system.more).Char('\n');
+}
 
 // Text on the standard output; a write error gives status 1 and a line on the error output.
 int Finish(print::Printer& out, print::Printer& errors, int status) {
@@ -57,40 +86,48 @@ int Finish(print::Printer& out, print::Printer& errors, int status) {
 
 }  // namespace
 
-Request ParseArguments(std::span<const std::string_view> arguments) {
+Request ParseArguments(std::span<const std::string_view> arguments, const SystemWords& system) {
   if (arguments.empty()) return {};
   const std::string_view option = arguments[0];
   std::vector<std::string_view> names(arguments.begin() + 1, arguments.end());
-  if (arguments.size() == 1 && (option == "-h" || option == "--help")) return {Action::Help, {}, {}};
+  if (arguments.size() == 1 && std::ranges::find(system.help_options, option) != system.help_options.end()) {
+    return {Action::Help, {}, {}};
+  }
   if (arguments.size() == 1 && (option == "-V" || option == "--version")) return {Action::Version, {}, {}};
   if (option == "--list") {
     if (names.size() <= 1) return {Action::List, names, {}};
-    return {Action::Wrong, {names[1]}, "--list takes at most one AIRCRAFT"};
+    return {Action::Wrong, {names[1]}, "extra argument after --list AIRCRAFT"};
   }
   if (option == "--set") {
     if (names.size() == 3) return {Action::Set, names, {}};
     return {Action::Wrong, {}, "--set takes AIRCRAFT PART COLOUR"};
   }
+  if (option == "--complete") return {Action::Complete, names, {}};
   return {Action::Wrong, {option}, "unknown argument"};
 }
 
-int RunRequest(const Request& request, const Services& services, platform::OutputStream& output,
+int RunRequest(const Request& request, const Services& services, const SystemWords& system,
+               platform::OutputStream& output, platform::Swatches* swatches,
                platform::OutputStream& error_output) {
   print::Printer out(output);
   print::Printer errors(error_output);
   switch (request.action) {
-    case Action::Help: return Finish(out.Text(kUsage), errors, 0);
+    case Action::Help: return Finish(PrintHelp(out, system), errors, 0);
     case Action::Version: return Finish(print::PrintVersion(out, "tintbay"), errors, 0);
     case Action::List: {
       const std::optional<std::string_view> name =
           request.names.empty() ? std::nullopt : std::optional(request.names[0]);
-      const int status = ListColours(services.byte_files, name, out, errors);
+      const int status = ListColours(services.byte_files, name, out, swatches, errors);
       return Finish(out, errors, status);
     }
     case Action::Set: {
       const int status =
-          SetColour({request.names[0], request.names[1], request.names[2]}, services, out, errors);
+          SetColour({request.names[0], request.names[1], request.names[2]}, services, out, swatches, errors);
       return Finish(out, errors, status);
+    }
+    case Action::Complete: {
+      for (const std::string& candidate : Completions(request.names)) out.Text(candidate).Char('\n');
+      return Finish(out, errors, 0);
     }
     case Action::Menus:
     case Action::Wrong: break;

@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t kAircraftLabelWidth = 16;
 constexpr std::size_t kPartLabelWidth = 27;
 
-void ListAircraft(int number, const ColourBytes& file, print::Printer& out) {
+void ListAircraft(int number, const ColourBytes& file, print::Printer& out, platform::Swatches* swatches) {
   const catalogue::AircraftEntry& aircraft = catalogue::AircraftCatalogue(number);
   out.Decimal(static_cast<unsigned long>(number)).Text("  ").Padded(aircraft.label, kAircraftLabelWidth);
   out.Text("  ").Text(aircraft.aircraft_file).Char('\n');
@@ -23,14 +23,14 @@ void ListAircraft(int number, const ColourBytes& file, print::Printer& out) {
     const std::size_t offset = FileOffsetOf(part);
     out.Text("   ").Decimal(static_cast<unsigned long>(++part_number)).Text("  ");
     PrintOffset(out.Padded(part.label, kPartLabelWidth).Text("  "), offset).Text("  ");
-    PrintColour(out, file.bytes[offset]).Char('\n');
+    PrintColour(out, swatches, file.bytes[offset]).Char('\n');
   }
 }
 
 }  // namespace
 
 int ListColours(platform::ByteFiles& files, std::optional<std::string_view> aircraft_name,
-                print::Printer& out, print::Printer& errors) {
+                print::Printer& out, platform::Swatches* swatches, print::Printer& errors) {
   std::vector<int> numbers;
   if (aircraft_name) {
     const auto number = FindItem(AircraftMenu(), *aircraft_name, errors);
@@ -59,7 +59,7 @@ int ListColours(platform::ByteFiles& files, std::optional<std::string_view> airc
     }
     if (!first) out.Char('\n');
     first = false;
-    ListAircraft(number, file, out);
+    ListAircraft(number, file, out, swatches);
   }
   return failed_files.empty() ? 0 : 1;
 }

@@ -96,6 +96,13 @@ std::vector<int> MatchName(const Menu& menu, std::string_view name) {
   return beginnings;
 }
 
+bool BeginsWith(std::string_view name, std::string_view typed) {
+  std::string beginning = Folded(typed);
+  // A blank typed last is the beginning of the next word: "cessna [fs5.0 " is not "[FS5.0a]".
+  if (!beginning.empty() && (typed.back() == ' ' || typed.back() == '\t')) beginning += ' ';
+  return Folded(name).starts_with(beginning);
+}
+
 std::optional<int> FindItem(const Menu& menu, std::string_view name, print::Printer& errors) {
   std::vector<int> items = MatchName(menu, name);
   if (items.size() == 1) return items[0];

@@ -33,6 +33,10 @@ std::string_view Trimmed(std::string_view label);
 /// `name`, or else those whose label begins with it. None when it names nothing.
 std::vector<int> MatchName(const Menu& menu, std::string_view name);
 
+/// Whether `name` begins with `typed` as names and labels are compared: in any
+/// case, with the blanks at their starts left out and every run of blanks as one.
+bool BeginsWith(std::string_view name, std::string_view typed);
+
 /// The one item `name` means. Otherwise prints on `errors` why not, with the items
 /// it may mean (every item when it means none), writes that out and gives nullopt.
 std::optional<int> FindItem(const Menu& menu, std::string_view name, print::Printer& errors);

@@ -21,7 +21,8 @@ int NotChanged(print::Printer& errors, std::string_view aircraft_file, std::stri
 
 }  // namespace
 
-int SetColour(const SetNames& names, const Services& services, print::Printer& out, print::Printer& errors) {
+int SetColour(const SetNames& names, const Services& services, print::Printer& out,
+              platform::Swatches* swatches, print::Printer& errors) {
   const auto aircraft_number = FindItem(AircraftMenu(), names.aircraft, errors);
   if (!aircraft_number) return 2;
   const catalogue::AircraftEntry& aircraft = catalogue::AircraftCatalogue(*aircraft_number);
@@ -49,8 +50,8 @@ int SetColour(const SetNames& names, const Services& services, print::Printer& o
     return 128 + request.signal_number;
   }
   PrintOffset(out.Text(aircraft.aircraft_file).Char(' '), FileOffsetOf(part)).Text(": ");
-  PrintColour(out, old_value).Text(" -> ");
-  PrintColour(out, ColourByteOf(colour)).Char('\n');
+  PrintColour(out, swatches, old_value).Text(" -> ");
+  PrintColour(out, swatches, ColourByteOf(colour)).Char('\n');
   return 0;
 }
 

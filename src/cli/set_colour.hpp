@@ -8,6 +8,7 @@
 #include "platform/faces/byte_files.hpp"
 #include "platform/faces/command_interpreter.hpp"
 #include "platform/faces/file_system.hpp"
+#include "platform/faces/swatches.hpp"
 #include "print/printer.hpp"
 
 namespace cli {
@@ -28,12 +29,13 @@ struct Services {
 };
 
 /// Gives the part that `names` name the colour they name, and prints the old and
-/// the new value: "sim2.air 0xAE: White (04) -> Red (05)". "d.exe" and "ff" are
-/// gone afterwards, however it ends. Returns the exit status: 0 when the part has
-/// its new colour; 1 when the file could not be read or the job failed, with the
-/// reason on `errors` as the failed-job notice words it; 2 for a name that names
-/// nothing or more than one thing, with the choices; 128 + the signal when one
-/// ended the job.
-int SetColour(const SetNames& names, const Services& services, print::Printer& out, print::Printer& errors);
+/// the new value: "sim2.air 0xAE: White (04) -> Red (05)", each with a sample of
+/// its colour given `swatches`. "d.exe" and "ff" are gone afterwards, however it
+/// ends. Returns the exit status: 0 when the part has its new colour; 1 when the
+/// file could not be read or the job failed, with the reason on `errors` as the
+/// failed-job notice words it; 2 for a name that names nothing or more than one
+/// thing, with the choices; 128 + the signal when one ended the job.
+int SetColour(const SetNames& names, const Services& services, print::Printer& out,
+              platform::Swatches* swatches, print::Printer& errors);
 
 }  // namespace cli

@@ -6,15 +6,16 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 
+#include "cli/command_line.hpp"
 #include "platform/faces/byte_files.hpp"
 #include "platform/faces/command_interpreter.hpp"
 #include "platform/faces/display.hpp"
 #include "platform/faces/file_system.hpp"
 #include "platform/faces/keyboard.hpp"
 #include "platform/faces/streams.hpp"
+#include "platform/faces/swatches.hpp"
 
 namespace entry {
 
@@ -64,22 +65,28 @@ struct Services {
   platform::CommandInterpreter& interpreter;
   platform::OutputStream& output;
   platform::OutputStream& error_output;
-  /// What ends a line of the program's own on the error output.
-  std::string_view line_end = "\n";
 };
 
 class Backend {
  public:
-  explicit Backend(const Services& given) : services(given) {}
+  Backend(const Services& given, const cli::SystemWords& system_words)
+      : services(given), words(system_words) {}
   virtual ~Backend() = default;
   Backend(const Backend&) = delete;
   Backend& operator=(const Backend&) = delete;
 
   const Services services;
+  /// What the command line takes and says on this system.
+  const cli::SystemWords& words;
 
   /// The patcher installed with the program, as a command line names it; empty
   /// where there is none.
   virtual std::string InstalledPatcher() { return {}; }
+
+  /// The samples of colours that the standard output shows, for what --list and
+  /// --set print; nullptr where it shows no colours (a pipe, a file, NO_COLOR set,
+  /// a terminal without colours).
+  virtual std::unique_ptr<platform::Swatches> OutputSwatches() = 0;
 
   /// Takes the lock that keeps one tintbay to a directory; nullptr when another
   /// program holds it. Throws PlatformFailure when it cannot be taken at all.
@@ -97,6 +104,12 @@ class Backend {
   /// WatchTermination does. Throws platform::TerminalRefused when the terminal
   /// cannot be used.
   virtual TakenTerminal TakeTerminal() = 0;
+
+  /// Called once the program has told on the error output why it refused or
+  /// failed: where the terminal closes as the program ends (a console window of
+  /// its own), it keeps the words there until the user has read them. A terminal
+  /// that outlives the program needs nothing.
+  virtual void KeepReportOnScreen() {}
 };
 
 }  // namespace entry

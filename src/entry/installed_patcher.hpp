@@ -1,6 +1,8 @@
-// The patcher installed with the program: in the install layout's own directory
-// for it beside the program's (bin/tintbay, libexec/tintbay/tintbay.ovl), found
-// from where the program itself lies, never through PATH.
+// The patcher installed with the program, found from where the program itself
+// lies, never through PATH: on POSIX in the install layout's own directory for it
+// beside the program's (bin/tintbay, libexec/tintbay/tintbay.ovl), on Windows
+// beside tintbay.exe. One body for each (installed_patcher.cpp,
+// installed_patcher_windows.cpp).
 #pragma once
 
 #include <string>
@@ -8,8 +10,9 @@
 
 namespace entry {
 
-/// The patcher installed with the program at `program_path` (absolute): its path,
-/// without "." or ".." steps, when a regular file is there; else empty.
+/// The patcher installed with the program at `program_path` (absolute): its path
+/// when a file that is no directory is there, else empty. On POSIX the path has no
+/// "." or ".." steps.
 std::string InstalledPatcherOf(std::string_view program_path);
 
 /// InstalledPatcherOf the running program, as the system names its file; empty

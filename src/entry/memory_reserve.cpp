@@ -43,7 +43,7 @@ int ReportOutOfMemory(Backend& backend) {
   platform::OutputStream& errors = backend.services.error_output;
   errors.Write("tintbay: ");
   errors.Write(platform::FailureWords(platform::Failure::OutOfMemory));
-  errors.Write(backend.services.line_end);
+  errors.Write("\n");
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // What a POSIX system gives tintbay's frame besides the services: the lock of
 // the directory, the watch on the signals that end the program, the terminal
-// through terminfo, and the patcher installed with the program.
+// through terminfo and its colour samples, and the patcher installed with the
+// program.
 #pragma once
 
 #include <unistd.h>
@@ -8,20 +9,34 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "entry/backend.hpp"
 #include "entry/installed_patcher.hpp"
 #include "platform/backends/posix_dos/directory_lock.hpp"
 #include "platform/backends/posix_dos/signals.hpp"
 #include "platform/backends/posix_terminal/terminal.hpp"
+#include "platform/backends/posix_terminal/terminal_swatches.hpp"
 
 namespace entry {
 
+inline constexpr std::string_view kPosixHelpOptions[] = {"-h", "--help"};
+inline constexpr cli::SystemWords kPosixWords{
+    .help_options = kPosixHelpOptions,
+    .installed_patcher = "the one installed with the program",
+    .ends_from_outside = "a signal",
+    .status_ended_from_outside = "128+N when signal N ended it",
+    .more = "See tintbay(1).",
+};
+
 class PosixBackend final : public Backend {
  public:
-  using Backend::Backend;
+  explicit PosixBackend(const Services& given) : Backend(given, kPosixWords) {}
 
   std::string InstalledPatcher() override { return entry::InstalledPatcher(); }
+  std::unique_ptr<platform::Swatches> OutputSwatches() override {
+    return platform::TerminalSwatches::Of(STDOUT_FILENO, std::getenv("TERM"), std::getenv("NO_COLOR"));
+  }
   std::unique_ptr<Held> LockDirectory() override { return HoldUnlessBusy<platform::DirectoryLock>(); }
   std::unique_ptr<Held> WatchTermination() override { return Hold<platform::SignalWatch>(); }
   std::string WhyNoTerminal() override { return platform::WhyNotATerminal(STDIN_FILENO, STDOUT_FILENO); }

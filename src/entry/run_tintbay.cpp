@@ -1,6 +1,7 @@
 #include "entry/run_tintbay.hpp"
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,7 @@ namespace {
 // file name, TERM), which are echoed so that the terminal shows them as text.
 void WriteLine(Backend& backend, std::string_view what) {
   print::Printer line(backend.services.error_output);
-  line.Text("tintbay: ").Echo(what).Text(backend.services.line_end).Flush();
+  line.Text("tintbay: ").Echo(what).Char('\n').Flush();
 }
 
 // The options, which need no terminal: the files and the interpreter as the
@@ -26,8 +27,12 @@ int RunOptions(const cli::Request& request, Backend& backend) {
   const Services& services = backend.services;
   const std::string installed_patcher = backend.InstalledPatcher();
   const cli::Services options{services.byte_files, services.files, services.interpreter, installed_patcher};
+  // Samples of the colours where the output shows them, looked for only where
+  // colours are printed.
   if (request.action != cli::Action::Set) {
-    return cli::RunRequest(request, options, services.output, services.error_output);
+    const auto swatches = cli::PrintsColours(request) ? backend.OutputSwatches() : nullptr;
+    return cli::RunRequest(request, options, backend.words, services.output, swatches.get(),
+                           services.error_output);
   }
   // --set writes "d.exe" and "ff" as the menus do, so it takes the directory's
   // lock that keeps one tintbay to a directory before anything else.
@@ -35,7 +40,9 @@ int RunOptions(const cli::Request& request, Backend& backend) {
   if (!lock) return Report(backend, kAnotherInstance);
   // A request to end only ends the job's wait, so that the temporary files are removed.
   const auto watch = backend.WatchTermination();
-  return cli::RunRequest(request, options, services.output, services.error_output);
+  const auto swatches = backend.OutputSwatches();
+  return cli::RunRequest(request, options, backend.words, services.output, swatches.get(),
+                         services.error_output);
 }
 
 // The menus on the terminal, which is given back before this returns. `note`
@@ -62,8 +69,16 @@ int Report(Backend& backend, std::string_view what) {
 
 void Note(Backend& backend, std::string_view what) { WriteLine(backend, what); }
 
-int RunTintbay(std::span<const std::string_view> arguments, Backend& backend) {
-  const cli::Request request = cli::ParseArguments(arguments);
+namespace {
+
+// Whether the program ends on the words of what went wrong: every status but 0,
+// all went well, and 128 + N, ended from outside by signal N (Ctrl+C, a closed
+// window).
+bool EndsOnAReport(int status) { return status != 0 && status < 128; }
+
+// RunTintbay but for what is kept on screen.
+int RunToTheEnd(std::span<const std::string_view> arguments, Backend& backend) {
+  const cli::Request request = cli::ParseArguments(arguments, backend.words);
   if (request.action != cli::Action::Menus) {
     try {
       return RunOptions(request, backend);
@@ -91,6 +106,14 @@ int RunTintbay(std::span<const std::string_view> arguments, Backend& backend) {
   // The terminal is given back by now, so the note and the report stand on a sane screen.
   if (!note.empty()) Note(backend, note);
   if (failure) return Report(backend, failure->what());
+  return status;
+}
+
+}  // namespace
+
+int RunTintbay(std::span<const std::string_view> arguments, Backend& backend) {
+  const int status = RunToTheEnd(arguments, backend);
+  if (EndsOnAReport(status)) backend.KeepReportOnScreen();
   return status;
 }
 

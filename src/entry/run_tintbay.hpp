@@ -16,6 +16,8 @@ inline constexpr std::string_view kAnotherInstance = "another tintbay is running
 /// Runs tintbay with `arguments` (its own name left out) on `backend` and returns
 /// the exit status: the options' (RunRequest), or the menus' (RunProgram) on the
 /// terminal. A refusal at start and a failure end with a report (Report) and 1.
+/// Whenever it ends on what went wrong, the backend keeps that on screen
+/// (KeepReportOnScreen); never after a normal end or an end from outside.
 int RunTintbay(std::span<const std::string_view> arguments, Backend& backend);
 
 /// Tells on the error output why the program refuses or failed, "tintbay: WHAT";

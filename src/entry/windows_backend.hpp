@@ -1,24 +1,49 @@
 // What Windows gives tintbay's frame besides the services: the lock of the
-// folder, the watch on the console's requests to end, and the console. There is
-// no installed patcher on Windows: tintbay.ovl lies in the folder.
+// folder, the watch on the console's requests to end, the console and its colour
+// samples, the patcher beside tintbay.exe, and the wait for a key that keeps a
+// refusal or a failure readable in a console window of the program's own.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "entry/backend.hpp"
+#include "entry/installed_patcher.hpp"
+#include "platform/backends/win32_console/console_swatches.hpp"
+#include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_console/win32_console.hpp"
 #include "platform/backends/win32_dos/console_control.hpp"
 #include "platform/backends/win32_dos/directory_lock.hpp"
 
 namespace entry {
 
+// Windows programs take /? for help, and many -? too.
+inline constexpr std::string_view kWindowsHelpOptions[] = {"-h", "--help", "-?", "/?"};
+inline constexpr cli::SystemWords kWindowsWords{
+    .help_options = kWindowsHelpOptions,
+    .installed_patcher = "the one beside tintbay.exe",
+    .ends_from_outside = "Ctrl+C, closing the window",
+    .status_ended_from_outside = "130 when Ctrl+C or Ctrl+Break ended it",
+    .more = "See README.txt, which comes with tintbay.exe.",
+};
+
+/// What a console window of the program's own shows below the report.
+inline constexpr std::string_view kPressAnyKey = "Press any key to close this window.";
+
 class WindowsBackend final : public Backend {
  public:
-  using Backend::Backend;
+  /// `window`: the console's window, for a start by double-click.
+  WindowsBackend(const Services& given, platform::ConsoleWindow& window)
+      : Backend(given, kWindowsWords), window_(window) {}
 
+  std::string InstalledPatcher() override { return entry::InstalledPatcher(); }
+  std::unique_ptr<platform::Swatches> OutputSwatches() override {
+    return platform::ConsoleSwatches::Of(::GetStdHandle(STD_OUTPUT_HANDLE), std::getenv("NO_COLOR"));
+  }
   std::unique_ptr<Held> LockDirectory() override { return HoldUnlessBusy<platform::DirectoryLock>(); }
   std::unique_ptr<Held> WatchTermination() override { return Hold<platform::ConsoleControl>(); }
   std::string WhyNoTerminal() override {
@@ -32,6 +57,12 @@ class WindowsBackend final : public Backend {
     return {std::move(held), console, console, {}};
   }
 
+  /// Started by a double-click, the program has a console window of its own,
+  /// which closes as it ends: there it waits for a key first.
+  void KeepReportOnScreen() override {
+    if (window_.IsOwn()) window_.WaitForKey(kPressAnyKey);
+  }
+
  private:
   struct Console {
     // Its end tells a closed window that the clean-up is done, so it ends last.
@@ -39,6 +70,8 @@ class WindowsBackend final : public Backend {
     platform::Win32Console console{::GetStdHandle(STD_INPUT_HANDLE), ::GetStdHandle(STD_OUTPUT_HANDLE),
                                    control};
   };
+
+  platform::ConsoleWindow& window_;
 };
 
 }  // namespace entry

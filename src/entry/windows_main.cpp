@@ -1,6 +1,6 @@
 // tintbay.exe: recolours the aircraft of Flight Simulator 5 from the Windows
-// console. Run it in the simulator's folder, beside tintbay.ovl and the aircraft
-// files (under DOSBox, the host folder that holds them).
+// console. Run it in the simulator's folder, where the aircraft files are (under
+// DOSBox, the host folder that holds them), with tintbay.ovl there or beside it.
 #include <windows.h>
 
 #include <string_view>
@@ -8,6 +8,7 @@
 
 #include "entry/run_tintbay.hpp"
 #include "entry/windows_backend.hpp"
+#include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_dos/win32_byte_files.hpp"
 #include "platform/backends/win32_dos/win32_command_interpreter.hpp"
 #include "platform/backends/win32_dos/win32_file_system.hpp"
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
   platform::Win32CommandInterpreter interpreter;
   platform::HandleOutput output(::GetStdHandle(STD_OUTPUT_HANDLE));
   platform::HandleOutput error_output(::GetStdHandle(STD_ERROR_HANDLE));
-  entry::WindowsBackend backend({files, byte_files, interpreter, output, error_output, "\r\n"});
+  platform::Win32ConsoleWindow window;
+  entry::WindowsBackend backend({files, byte_files, interpreter, output, error_output}, window);
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   return entry::RunTintbay(arguments, backend);
 }

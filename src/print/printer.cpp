@@ -108,4 +108,9 @@ bool Printer::Flush() {
   return !failed_;
 }
 
+Printer& Printer::Record(bool written) {
+  failed_ = failed_ || !written;
+  return *this;
+}
+
 }  // namespace print

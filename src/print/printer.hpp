@@ -38,6 +38,9 @@ class Printer {
 
   /// Writes out what is gathered; false when this or any earlier write failed.
   bool Flush();
+  /// Counts a write made straight to the stream, past the printer and after a
+  /// Flush, as one of its own: once `written` is false, Flush fails.
+  Printer& Record(bool written);
 
  private:
   Printer& Digits(unsigned long value, unsigned base, int digits, const char* alphabet);

@@ -21,8 +21,9 @@ CPACK = os.environ.get("CPACK", "cpack")
 # told so, and nothing changes.
 KNOWS_ITS_PLACE = os.environ.get("TINTBAY_SYSTEM") != "posix"
 
-LAYOUT = ["bin/tintbay", "libexec/tintbay/tintbay.ovl", "share/doc/tintbay/changelog.gz",
-          "share/doc/tintbay/copyright", "share/man/man1/tintbay.1.gz", "share/man/man1/tintbay.ovl.1.gz"]
+LAYOUT = ["bin/tintbay", "libexec/tintbay/tintbay.ovl", "share/bash-completion/completions/tintbay",
+          "share/doc/tintbay/changelog.gz", "share/doc/tintbay/copyright", "share/man/man1/tintbay.1.gz",
+          "share/man/man1/tintbay.ovl.1.gz"]
 
 
 def files_under(root):

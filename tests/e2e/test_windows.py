@@ -8,6 +8,7 @@ import shlex
 import shutil
 import signal
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -88,9 +89,13 @@ class ScreenTest(WindowsSession):
             self.assertEqual(windows.cursor(), posix.cursor())
 
     def test_a_console_too_small_is_refused(self):
+        # Under wine in a terminal no other program shares the console, as after a
+        # double-click: the refusal waits for a key.
         t = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY), width=70, height=20)
-        t.wait_for_text(2, "status 1", timeout=20.0)
+        t.wait_for_text(2, "Press any key to close this window.", timeout=20.0)
         self.assertIn("tintbay: terminal too small (needs 80x25, this one is 70x20)", t.text(1))
+        t.keys("Enter")
+        t.wait_for_text(3, "status 1", timeout=20.0)
         self.assertNotIn("d.exe", self.files(), "nothing copied")
 
 
@@ -220,7 +225,11 @@ class JobTest(WindowsSession):
 
     def test_a_failed_start_up_copy_is_named_in_the_notice(self):
         os.unlink(os.path.join(self.directory, "tintbay.ovl"))
-        t = self.start()
+        # A tintbay.exe with no patcher beside it either, as the build has one.
+        alone = tempfile.mkdtemp(prefix="tintbay-e2e-program-")
+        self.addCleanup(shutil.rmtree, alone, True)
+        shutil.copy(TINTBAY, alone)
+        t = self.start(command=wine_command(os.path.join(alone, os.path.basename(TINTBAY))))
         self.wait_for_main_screen(t)
         self.choose(t, 6, 2, 5)
         t.wait_for_text(14, "sim2.air not changed:", timeout=20.0)
@@ -262,11 +271,56 @@ class JobTest(WindowsSession):
     def test_a_second_tintbay_in_the_folder_refuses(self):
         first = self.start()
         self.wait_for_main_screen(first)
+        # On a console of its own, as after a double-click, the refusal stays
+        # until a key is pressed.
         second = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY))
-        second.wait_for_text(2, "status 1", timeout=20.0)
+        second.wait_for_text(2, "Press any key to close this window.", timeout=20.0)
         self.assertIn("tintbay: another tintbay is running in this directory", second.text(1))
+        time.sleep(1)
+        self.assertIsNone(second.exit_status(), "it waits")
+        second.keys("x")
+        second.wait_for_text(3, "status 1", timeout=20.0)
+        # Started from cmd.exe, which shares its console, it ends at once.
+        program = "Z:" + TINTBAY.replace("/", "\\")
+        third = self.start(command="sh -c %s" % shlex.quote(wine_command("cmd", "/c", program) + "; echo status $?"))
+        third.wait_for_text(2, "status 1", timeout=20.0)
+        self.assertIn("tintbay: another tintbay is running in this directory", third.text(1))
+        self.assertNotIn("Press any key", "\n".join(third.text(row) for row in range(1, 26)))
         first.keys("Enter")
         first.wait_for_text(13, "Select the part of plane:")
+
+
+class OptionsTest(WindowsSession):
+    def run_tintbay(self, *arguments):
+        return subprocess.run([WINE_RUN, TINTBAY] + list(arguments), cwd=self.directory, capture_output=True,
+                              timeout=60)
+
+    def test_help_for_every_spelling_in_the_words_of_windows_and_its_line_ends(self):
+        texts = {}
+        for option in ("/?", "-?", "-h", "--help"):
+            result = self.run_tintbay(option)
+            self.assertEqual((result.returncode, result.stderr), (0, b""), option)
+            texts[option] = result.stdout
+        self.assertEqual(len(set(texts.values())), 1, "one text for every spelling")
+        text = texts["/?"]
+        self.assertEqual(text.count(b"\n"), text.count(b"\r\n"), "every line ends in CR LF")
+        self.assertEqual(text.count(b"\r"), text.count(b"\r\n"))
+        lines = text.decode("ascii").split("\r\n")
+        self.assertEqual(lines[0], "Usage: tintbay")
+        for line in ("       tintbay -h | --help | -? | /? | -V | --version",
+                     "  -h, --help, -?, /?  show this text",
+                     "patcher tintbay.ovl beside them or the one beside tintbay.exe.",
+                     "ends (F10, the end of --set, Ctrl+C, closing the window).",
+                     "130 when Ctrl+C or Ctrl+Break ended it."):
+            self.assertIn(line, lines)
+        self.assertNotIn("signal", text.decode("ascii"))
+        self.assertEqual(lines[-3:], ["", "See README.txt, which comes with tintbay.exe.", ""])
+        self.assertEqual([line for line in lines if len(line) >= 80], [], "every line fits the console")
+
+    def test_an_error_line_ends_in_cr_lf_too(self):
+        result = self.run_tintbay("/h")
+        self.assertEqual((result.returncode, result.stdout), (2, b""))
+        self.assertEqual(result.stderr, b"tintbay: unknown argument (/h; try tintbay --help)\r\n")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "platform/fakes/fake_streams.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace platform::fake {
 
@@ -23,6 +24,13 @@ bool FakeOutput::Write(std::string_view bytes) {
   if (fail) return false;
   text.append(bytes);
   return true;
+}
+
+bool FakeSwatches::Write(int colour) {
+  // Appended, not "[" + ...: g++ 12 at -O3 takes that for an overlapping copy (-Wrestrict).
+  std::string text(1, '[');
+  text.append(std::to_string(colour)).push_back(']');
+  return !fail && output_.Write(text);
 }
 
 }  // namespace platform::fake

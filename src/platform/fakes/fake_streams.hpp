@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/faces/streams.hpp"
+#include "platform/faces/swatches.hpp"
 
 namespace platform::fake {
 
@@ -35,6 +36,19 @@ class FakeOutput : public OutputStream {
 
   std::string text;
   bool fail = false;
+};
+
+/// Writes each swatch into `output` as "[colour]", "[4]" for red, in order with the
+/// text written there; fails as `output` fails, and while `fail` is set.
+class FakeSwatches : public Swatches {
+ public:
+  explicit FakeSwatches(FakeOutput& output) : output_(output) {}
+  bool Write(int colour) override;
+
+  bool fail = false;
+
+ private:
+  FakeOutput& output_;
 };
 
 }  // namespace platform::fake

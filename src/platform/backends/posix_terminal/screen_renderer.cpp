@@ -14,7 +14,7 @@ constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // ASCII stand-ins for the glyphs, for terminals that cannot show UTF-8.
 char AsciiOf(std::uint8_t code) {
   if (code >= 0x20 && code < 0x7F) return static_cast<char>(code);
-  if (code >= 176 && code <= 178) return '#';
+  if ((code >= 176 && code <= 178) || code == 219) return '#';
   if (code == 179 || code == 186) return '|';
   if (code == 196 || code == 205) return '-';
   if (code >= 180 && code <= 218) return '+';
@@ -148,6 +148,19 @@ std::string ScreenRenderer::RenderFinal(const Frame& frame) {
   out += strings_.move(std::clamp(frame.cursor_row, 1, kScreenRows),
                        std::clamp(frame.cursor_column, 1, kScreenColumns));
   valid_ = false;
+  return out;
+}
+
+std::string ScreenRenderer::RenderInline(std::string_view characters, std::uint8_t attribute) {
+  // What the terminal has current is not known: what is needed is sent whole.
+  std::string out;
+  foreground_ = background_ = -1;
+  bold_ = reversed_ = false;
+  SetAttribute(out, attribute);
+  for (char c : characters) out += Glyph(static_cast<std::uint8_t>(c));
+  out += strings_.reset;
+  foreground_ = background_ = -1;
+  bold_ = reversed_ = false;
   return out;
 }
 

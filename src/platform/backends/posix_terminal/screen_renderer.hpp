@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/faces/display.hpp"
 
@@ -38,6 +39,10 @@ class ScreenRenderer {
   /// to its last cell that is not a blank on black, then all attributes off, the
   /// cursor where the frame has it.
   std::string RenderFinal(const Frame& frame);
+
+  /// The bytes that show `characters` (code page 437) in `attribute` where the
+  /// cursor stands, in a line of plain text: all attributes off after them.
+  std::string RenderInline(std::string_view characters, std::uint8_t attribute);
 
   /// The glyph of code page 437 character `code` as this terminal shows it.
   const std::string& Glyph(std::uint8_t code) const { return glyphs_[code]; }

@@ -1,5 +1,5 @@
-// Standard input and output as plain Win32 handles: bytes as they are, in no code
-// page of their own.
+// Standard input and output as plain Win32 handles: bytes in no code page of
+// their own, and text with the line ends of Windows.
 #pragma once
 
 #include "platform/faces/streams.hpp"
@@ -16,11 +16,13 @@ class HandleInput final : public InputStream {
   void* handle_;
 };
 
-/// Writes a handle whole.
+/// Writes text to a handle whole, each line end LF as CR LF, as Windows programs
+/// (cmd.exe's own echo among them) end their lines, on a console, in a pipe or a
+/// file alike.
 class HandleOutput final : public OutputStream {
  public:
   explicit HandleOutput(void* handle) : handle_(handle) {}
-  bool Write(std::string_view bytes) override;
+  bool Write(std::string_view text) override;
 
  private:
   void* handle_;
