@@ -13,13 +13,16 @@
 
 #include "app/program.hpp"
 #include "app/select_aircraft.hpp"
+#include "patch/patch_job.hpp"
 #include "patch/patch_request.hpp"
+#include "platform/backends/posix_dos/posix_byte_files.hpp"
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
 #include "platform/backends/posix_terminal/key_decoder.hpp"
 #include "platform/backends/posix_terminal/screen_renderer.hpp"
 #include "platform/backends/posix_terminal/terminal.hpp"
 #include "platform/backends/posix_terminal/terminfo.hpp"
+#include "platform/fakes/fake_byte_files.hpp"
 #include "platform/fakes/fakes.hpp"
 #include "screen/paint_bar.hpp"
 #include "temp_dir.hpp"
@@ -32,7 +35,8 @@ void BM_DrawMainScreen(benchmark::State& state) {
   platform::fake::FakeKeyboard keyboard;
   platform::fake::FakeCommandInterpreter interpreter;
   platform::fake::FakeFileSystem files;
-  app::Machine machine(display, keyboard, interpreter, files);
+  platform::fake::FakeByteFiles aircraft;
+  app::Machine machine(display, keyboard, interpreter, files, aircraft);
   for (auto _ : state) {
     try {
       app::SelectAircraft(machine.console);
@@ -133,18 +137,18 @@ class JobDirectory : public testing_support::ScopedTempDir {
   }
 };
 
-// What one job does after the colour is chosen: write "ff", run the patcher. The
-// colour alternates, so that every run really replaces the aircraft file.
+// What one job does after the colour is chosen: write "ff", run the patcher, read
+// the byte back. The colour alternates, so that every run really changes the file.
 void BM_JobScriptAndPatcher(benchmark::State& state) {
   JobDirectory directory;
   platform::PosixFileSystem files;
+  platform::PosixByteFiles aircraft;
   platform::PosixCommandInterpreter interpreter;
-  interpreter.Run(patch::InstallCommand(files, {}));
+  patch::PatchJob job(interpreter, files, aircraft, {});
   bool red = false;
   for (auto _ : state) {
     red = !red;
-    files.WriteTextFile("ff", red ? "e01ae\r\n05\r\nw\r\nq\r\n" : "e01ae\r\n06\r\nw\r\nq\r\n");
-    if (!interpreter.Run("d.exe sim2.air<ff >nul").succeeded) state.SkipWithError("the patcher failed");
+    if (job.Apply({"sim2.air", "e01ae", red ? "05" : "06"})) state.SkipWithError("the job failed");
   }
 }
 BENCHMARK(BM_JobScriptAndPatcher)->Unit(benchmark::kMicrosecond);

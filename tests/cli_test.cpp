@@ -21,6 +21,7 @@
 #include "platform/fakes/fake_byte_files.hpp"
 #include "platform/fakes/fake_streams.hpp"
 #include "platform/fakes/fakes.hpp"
+#include "print/printer.hpp"
 #include "program_harness.hpp"
 
 namespace cli {
@@ -30,28 +31,16 @@ using platform::FileError;
 using platform::fake::FakeByteFiles;
 using platform::fake::FakeCommandInterpreter;
 using platform::fake::FakeFileSystem;
-using platform::fake::FakeInput;
 using platform::fake::FakeOutput;
 
-// An aircraft-like file of 512 bytes whose colour byte at offset X is X - 0xA0:
-// 0xA6 holds 06 (Green), 0xAE holds 0e (Dark Aqua), 0xB4 holds 14 (no colour).
-std::string Aircraft(std::size_t size = 512) {
-  std::string bytes(size, '\x55');
-  for (std::size_t offset = 0xA6; offset <= 0xB4 && offset < size; offset += 2) {
-    bytes[offset] = static_cast<char>(offset - 0xA0);
-  }
-  return bytes;
-}
+using testing_support::AircraftBytes;
 
 // The directory as tintbay sees it: the aircraft files, its own files, and an
 // interpreter that copies "d.exe" into place and runs the real patcher's core on
 // the files, with "ff" as its input, as the command line says.
 struct Directory {
   Directory() {
-    for (const char* name :
-         {"SIM1.AIR", "SIM2.AIR", "SIM3.AIR", "SIM4.AIR", "DC9SIMU0.AIR", "DC9SIMUL.AIR"}) {
-      aircraft.Put(name, Aircraft());
-    }
+    for (const std::string& name : testing_support::kAircraftFiles) aircraft.Put(name, AircraftBytes());
     files.files["tintbay.ovl"] = "the patcher";
     interpreter.on_run = [this](std::string_view line) { return Play(line); };
   }
@@ -67,14 +56,7 @@ struct Directory {
     if (!files.files.contains(parsed->words[0]))
       return platform::NotRun(platform::NotFound(parsed->words[0]));
     scripts.push_back(files.files.at(*parsed->input));
-    FakeInput input(scripts.back());
-    FakeOutput out;
-    FakeOutput errors;
-    const std::vector<std::string_view> arguments(parsed->words.begin() + 1, parsed->words.end());
-    const int status = patcher::RunPatcher(parsed->words[0], arguments, aircraft, input, out, errors);
-    platform::ErrorTail tail;
-    tail.Append(errors.text);
-    return platform::ProgramEnded(parsed->words[0], status, tail);
+    return testing_support::PlayThePatcher(line, files, aircraft);
   }
 
   struct Result {
@@ -251,16 +233,32 @@ TEST(SetTest, AChangeThatFailsLeavesNoTemporaryFile) {
   for (const Case& c : {
            Case{"the file is missing", [](Directory& d) { d.aircraft.files.erase("SIM2.AIR"); }, 1,
                 "tintbay: sim2.air not changed: file not found\n", 0},
-           Case{"the file is too short", [](Directory& d) { d.aircraft.Put("SIM2.AIR", Aircraft(0xAE)); }, 1,
+           Case{"the file is too short",
+                [](Directory& d) { d.aircraft.Put("SIM2.AIR", AircraftBytes(0xAE)); }, 1,
                 "tintbay: sim2.air not changed: address outside the file\n", 0},
            Case{"the file is read-only",
                 [](Directory& d) { d.aircraft.write_errors["SIM2.AIR"] = FileError::ReadOnly; }, 1,
                 "tintbay: sim2.air not changed: file is read-only\n", 2},
+           Case{"the file is read-only, its byte red already",
+                [](Directory& d) {
+                  std::string red = AircraftBytes();
+                  red[0xAE] = 0x05;
+                  d.aircraft.Put("SIM2.AIR", red);
+                  d.aircraft.write_errors["SIM2.AIR"] = FileError::ReadOnly;
+                },
+                1, "tintbay: sim2.air not changed: file is read-only\n", 2},
+           Case{"the patcher ends with 0 and writes nothing",
+                [](Directory& d) {
+                  d.interpreter.on_run = [&d](std::string_view line) {
+                    return line.starts_with("Copy") ? d.Play(line) : platform::CommandOutcome{};
+                  };
+                },
+                1, "tintbay: sim2.air not changed: the byte was not written\n", 2},
            Case{"no patcher to copy", [](Directory& d) { d.files.files.erase("tintbay.ovl"); }, 1,
                 "tintbay: sim2.air not changed: tintbay.ovl not found\n", 2},
            Case{"the script cannot be written",
-                [](Directory& d) { d.files.write_failures["ff"] = platform::Failure::DiskFull; }, 1,
-                "tintbay: Disk full (ff)\n", 1},
+                [](Directory& d) { d.files.write_failures["ff"] = platform::WriteError::DiskFull; }, 1,
+                "tintbay: sim2.air not changed: disk full\n", 1},
            Case{"the patcher cannot be started",
                 [&](Directory& d) {
                   throw_at_the_patcher(d, [] {
@@ -286,6 +284,17 @@ TEST(SetTest, AChangeThatFailsLeavesNoTemporaryFile) {
     EXPECT_FALSE(directory.files.files.contains("d.exe"));
     EXPECT_FALSE(directory.files.files.contains("ff"));
   }
+}
+
+// A writable file whose byte holds the colour already has it: the job succeeded.
+TEST(SetTest, AByteThatHoldsTheColourAlreadyIsASuccess) {
+  Directory directory;
+  std::string red = AircraftBytes();
+  red[0xAE] = 0x05;
+  directory.aircraft.Put("SIM2.AIR", red);
+  EXPECT_EQ(directory.Run({"--set", "6", "2", "red"}),
+            (Directory::Result{0, "sim2.air 0xAE: Red (05) -> Red (05)\n", ""}));
+  EXPECT_TRUE(directory.aircraft.writes.empty());
 }
 
 TEST(SetTest, ANameThatNamesNoOneThingChangesNothing) {
@@ -345,7 +354,7 @@ TEST(ListTest, AFileThatCannotBeReadGetsOneLineAndTheListingGoesOn) {
   Directory directory;
   directory.aircraft.files.erase("SIM3.AIR");
   // Long enough for the Cessna of 5.0 (0xAE, 0xB0), too short for that of 5.0a (0xB4).
-  directory.aircraft.Put("SIM1.AIR", Aircraft(0xB2));
+  directory.aircraft.Put("SIM1.AIR", AircraftBytes(0xB2));
   directory.aircraft.load_errors["SIM2.AIR"] = FileError::AccessDenied;
   const Directory::Result result = directory.Run({"--list"});
   EXPECT_EQ(result.status, 1);
@@ -397,6 +406,40 @@ TEST(CommandLineTest, OptionsAndRefusals) {
     EXPECT_EQ(directory.Run(c.arguments), (Directory::Result{2, "", c.errors}));
   }
   EXPECT_EQ(ParseArguments({}, entry::kPosixWords).action, Action::Menus);
+}
+
+// What came from outside is shown as text: a terminal acts on none of its bytes.
+TEST(CommandLineTest, NamesFromOutsideAreEchoedSoThatNoTerminalActsOnThem) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"plain [fs5.0a]", "plain [fs5.0a]"},
+      {"\x1b[2J\x1b]0;x\x07", "\\e[2J\\e]0;x\\x07"},
+      {std::string("a\0b\tc\nd\x7f", 8), "a\\x00b\\x09c\\x0ad\\x7f"},
+      {"caf\xc3\xa9 \xe2\x96\x92 \xf0\x9f\x9b\xa9", "caf\xc3\xa9 \xe2\x96\x92 \xf0\x9f\x9b\xa9"},
+      {"\xc2\x9b"
+       "31m",
+       "\\xc2\\x9b31m"},                               // C1's CSI, valid UTF-8 that terminals act on
+      {"\xff\xc3(\xe2\x96", "\\xff\\xc3(\\xe2\\x96"},  // no UTF-8, or cut short
+      {"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80", "\\xc0\\xaf \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    FakeOutput output;
+    print::Printer printer(output);
+    printer.Echo(c.text).Flush();
+    EXPECT_EQ(output.text, c.shown);
+  }
+  Directory directory;
+  EXPECT_EQ(directory.Run({"--bogus\x1b[2J"}).errors,
+            "tintbay: unknown argument (--bogus\\e[2J; try tintbay --help)\n");
+  const Directory::Result set = directory.Run({"--set", "\x1b]0;x\x07", "2", "red"});
+  EXPECT_EQ(set.status, 2);
+  EXPECT_TRUE(set.errors.starts_with("tintbay: no aircraft \"\\e]0;x\\x07\"; the choices are:\n"))
+      << set.errors;
+  EXPECT_EQ(set.errors.find('\x1b'), std::string::npos);
 }
 
 TEST(CommandLineTest, AWriteErrorOnTheOutputIsStatusOne) {

@@ -223,7 +223,33 @@ TEST(PatcherTest, TheExitStatusIsTheReasonOfTheLastFailure) {
     EXPECT_NE(usage.find(line), std::string::npos);
     EXPECT_EQ(ReasonOfExitStatus(reason.exit_status), &reason);
   }
-  for (const int status : {0, 1, 2, 23}) EXPECT_EQ(ReasonOfExitStatus(status), nullptr) << status;
+  for (const int status : {0, 1, 2, 24}) EXPECT_EQ(ReasonOfExitStatus(status), nullptr) << status;
+  // A status keeps its meaning from release to release: the reasons added since the
+  // first come last.
+  EXPECT_EQ(ReasonOf(FileError::CannotWrite).exit_status, 13);
+  EXPECT_EQ(ReasonOf(patcher::Error::OutputFailed).exit_status, 22);
+  EXPECT_EQ(ReasonOf(FileError::TooManyFiles).exit_status, 23);
+}
+
+// A read-only file is never written and never reported as written, whether or not
+// its bytes would change.
+TEST(PatcherTest, WRefusesAReadOnlyFileEvenWhenItsBytesHoldTheValuesAlready) {
+  FakeByteFiles files;
+  std::string red = Aircraft();
+  red[0xAE] = 0x05;
+  files.Put("sim2.air", red);
+  files.write_errors["sim2.air"] = FileError::ReadOnly;
+  const PatchRun run = Patch(files, "sim2.air", "e01ae\r\n05\r\nw\r\nq\r\n");
+  EXPECT_EQ(run.status, 8);
+  EXPECT_EQ(run.errors, "d.exe: sim2.air: file is read-only\n");
+  EXPECT_TRUE(files.writes.empty());
+}
+
+// The file's name comes from outside: its error line shows it as text.
+TEST(PatcherTest, AFileNameInAnErrorLineIsEchoedSoThatNoTerminalActsOnIt) {
+  FakeByteFiles files;
+  EXPECT_EQ(Patch(files, "\x1b]2;x\x07\xff.air", "q\r\n").errors,
+            "d.exe: \\e]2;x\\x07\\xff.air: file not found\n");
 }
 
 TEST(PatcherTest, FilesThatCannotBePatched) {

@@ -3,12 +3,15 @@
 // or relinked file, whether the disk fills up or the patcher is killed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include <thread>
 
 #include "platform/backends/posix_dos/posix_byte_files.hpp"
+#include "platform/backends/posix_dos/system_calls.hpp"
 #include "temp_dir.hpp"
 
 namespace platform {
@@ -43,11 +47,22 @@ std::size_t FilesIn(const char* directory) {
 std::optional<FileError> Change(const std::string& name,
                                 const std::vector<std::pair<std::size_t, char>>& changes) {
   PosixByteFiles files;
-  const LoadedFile file = files.Load(name);
+  LoadedFile file = files.Load(name);
   EXPECT_FALSE(file.error);
   std::vector<std::uint8_t> bytes = file.bytes;
   for (const auto& [offset, value] : changes) bytes[offset] = static_cast<std::uint8_t>(value);
-  return files.WriteBack(file.path, file.bytes, bytes);
+  return files.WriteBack(file, bytes);
+}
+
+// Gives `name` `content` as another program would, with a modification time a
+// second after the one it had, so that the change shows whatever the clock's grain.
+void ChangeBehindTheBack(const std::string& name, const std::string& content) {
+  struct stat before {};
+  ::stat(name.c_str(), &before);
+  WriteFile(name, content);
+  const std::int64_t later = ModificationTime(before) + 1000000000;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {later / 1000000000, later % 1000000000}};
+  ::utimensat(AT_FDCWD, name.c_str(), times, 0);
 }
 
 TEST(PosixByteFilesTest, LoadsByDosNameAndRefusesWhatIsNoAircraftFile) {
@@ -112,21 +127,87 @@ TEST(PosixByteFilesTest, ALargerChangeKeepsPermissionsAndLinks) {
   EXPECT_EQ(FilesIn("real"), 1u) << "no file left behind";
 }
 
-TEST(PosixByteFilesTest, RefusesAReadOnlyFileAndOneThatChangedLength) {
+TEST(PosixByteFilesTest, RefusesAReadOnlyFileWhetherOrNotAByteWouldChange) {
   ScopedTempDir dir;
-  PosixByteFiles files;
   // Like DOS, for the superuser too.
   WriteFile("sim2.air", Aircraft(), 0444);
   EXPECT_EQ(Change("sim2.air", {{0xAE, 5}}), FileError::ReadOnly);
+  EXPECT_EQ(Change("sim2.air", {{0xAE, Aircraft()[0xAE]}}), FileError::ReadOnly)
+      << "the byte holds it already";
   EXPECT_EQ(ReadFile("sim2.air"), Aircraft());
-
   WriteFile("sim3.air", Aircraft());
-  const LoadedFile file = files.Load("sim3.air");
+  EXPECT_EQ(Change("sim3.air", {{0xAE, Aircraft()[0xAE]}}), std::nullopt)
+      << "a writable one: nothing to write";
+}
+
+// Another program changes the file between the load and the write back: its change
+// stays and the write back is refused, in place and by a whole copy alike.
+TEST(PosixByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) {
+  struct Case {
+    const char* what;
+    std::string meanwhile;  // what the other program leaves in the file
+    std::vector<std::size_t> changes;
+  };
+  std::string same_length = Aircraft(4096);
+  same_length[0x300] = 0x41;
+  const Case cases[] = {
+      {"a byte, one sector", same_length, {0xAE}},
+      {"a byte, two sectors", same_length, {0x000, 0xE00}},
+      {"the length", Aircraft(600), {0xAE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    PosixByteFiles files;
+    WriteFile("sim2.air", Aircraft(4096));
+    LoadedFile file = files.Load("sim2.air");
+    std::vector<std::uint8_t> bytes = file.bytes;
+    for (std::size_t offset : c.changes) bytes[offset] = 5;
+    ChangeBehindTheBack("sim2.air", c.meanwhile);
+    EXPECT_EQ(files.WriteBack(file, bytes), FileError::ChangedSinceLoaded);
+    EXPECT_TRUE(ReadFile("sim2.air") == c.meanwhile);
+    EXPECT_EQ(FilesIn("."), 1u) << "no copy left behind";
+  }
+}
+
+// Two write backs in one run: the second takes the file as the first left it.
+TEST(PosixByteFilesTest, AWriteBackLeavesTheLoadedFileAsTheFileNowIs) {
+  ScopedTempDir dir;
+  PosixByteFiles files;
+  WriteFile("sim2.air", Aircraft(4096));
+  LoadedFile file = files.Load("sim2.air");
   std::vector<std::uint8_t> bytes = file.bytes;
   bytes[0xAE] = 5;
-  WriteFile("sim3.air", Aircraft(600));
-  EXPECT_EQ(files.WriteBack(file.path, file.bytes, bytes), FileError::ChangedSinceLoaded);
-  EXPECT_EQ(ReadFile("sim3.air"), Aircraft(600));
+  ASSERT_EQ(files.WriteBack(file, bytes), std::nullopt);
+  EXPECT_EQ(file.bytes, bytes);
+  bytes[0x000] = 6;
+  bytes[0xE00] = 7;
+  ASSERT_EQ(files.WriteBack(file, bytes), std::nullopt);
+  EXPECT_EQ(file.bytes, bytes);
+  EXPECT_EQ(files.Load("sim2.air").stamp, file.stamp);
+  EXPECT_TRUE(Bytes(ReadFile("sim2.air")) == bytes);
+}
+
+// A patcher killed while it made a copy leaves ".sim2.air.tintbay-XXXXXX" behind:
+// the next write of the file removes it, but not a copy that another patcher is
+// making now (it holds it locked), nor one of another file.
+TEST(PosixByteFilesTest, TheNextWriteRemovesTheCopiesThatKilledPatchersLeft) {
+  ScopedTempDir dir;
+  WriteFile("sim2.air", Aircraft(4096));
+  WriteFile(".sim2.air.tintbay-Ab12Cd", Aircraft(4096));
+  WriteFile(".sim2.air.tintbay-Zz99Yy", Aircraft(4096));
+  WriteFile(".sim2.air.tintbay-live01", Aircraft(4096));
+  WriteFile(".sim3.air.tintbay-Ab12Cd", Aircraft(4096));
+  WriteFile(".sim2.air.tintbay-notours", "kept");
+  const int live = ::open(".sim2.air.tintbay-live01", O_RDONLY);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  EXPECT_EQ(Change("sim2.air", {{0xAE, 5}}), std::nullopt);
+  ::close(live);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".sim2.air.tintbay-live01", ".sim2.air.tintbay-notours",
+                                            ".sim3.air.tintbay-Ab12Cd", "sim2.air"}));
 }
 
 TEST(PosixByteFilesTest, AFullDiskLeavesTheFileAsItWas) {

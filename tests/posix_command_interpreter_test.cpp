@@ -108,6 +108,20 @@ TEST(PosixCommandInterpreterTest, NothingInACommandLineIsInterpretedByAShell) {
   EXPECT_FALSE(Exists("pwned2"));
 }
 
+// The script is read from the file of its name itself: a link put in its place
+// after it was written is not followed, so no other file is read as the script.
+TEST(PosixCommandInterpreterTest, TheInputOfACommandIsNeverReadThroughALink) {
+  ScopedTempDir dir;
+  PosixCommandInterpreter interpreter;
+  WriteFile("d.exe", kFakePatcher, 0755);
+  WriteFile("foreign", "e01a6\r\n00\r\nw\r\nq\r\n");
+  ASSERT_EQ(::symlink("foreign", "ff"), 0);
+  const CommandOutcome outcome = interpreter.Run("d.exe sim2.air<ff >nul");
+  EXPECT_FALSE(outcome.succeeded);
+  EXPECT_EQ(outcome.reason, "ff cannot be read");
+  EXPECT_FALSE(Exists("input.txt")) << "the patcher never ran";
+}
+
 TEST(PosixCommandInterpreterTest, ALineOver124CharactersIsAnIllegalFunctionCall) {
   ScopedTempDir dir;
   PosixCommandInterpreter interpreter;

@@ -9,10 +9,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/posix_dos/find_dos_name.hpp"
+#include "platform/backends/posix_dos/posix_byte_files.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
 #include "platform/backends/posix_dos/system_errors.hpp"
 #include "platform/faces/failure.hpp"
@@ -25,6 +28,7 @@ namespace {
 using testing_support::Entries;
 using testing_support::Exists;
 using testing_support::InChild;
+using testing_support::LeaveDescriptors;
 using testing_support::LimitFileSize;
 using testing_support::ReadFile;
 using testing_support::ScopedTempDir;
@@ -42,28 +46,37 @@ TEST(DosNamesTest, FindsAFileWhateverTheCaseOfItsName) {
   EXPECT_EQ(FindDosName("sim2.air"), "sim2.air") << "an exact match comes first";
 }
 
+// Without a descriptor left to read the directory with, a file is not taken for
+// missing: the want of descriptors is told as such.
+TEST(DosNamesTest, ADirectoryThatCannotBeReadIsNoMissingFile) {
+  ScopedTempDir dir;
+  WriteFile("SIM2.AIR", std::string(512, 'x'));
+  EXPECT_TRUE(InChild([] {
+    // Never destroyed: the child ends with _exit, and the sanitizer would check the
+    // destructor's object through a descriptor of its own.
+    static PosixByteFiles files;
+    files.Load("sim2.air");  // known to the sanitizer while there are descriptors (LeaveDescriptors)
+    LeaveDescriptors(0);
+    const bool told = !FindDosName("sim2.air") && errno == EMFILE;
+    return told && files.Load("sim2.air").error == FileError::TooManyFiles;
+  }));
+}
+
 TEST(PosixFileSystemTest, ReplacesTheWholeFileAndRemoves) {
   ScopedTempDir dir;
   PosixFileSystem files;
   WriteFile("ff", std::string(300, 'z'));
-  files.WriteTextFile("ff", "e01a8\r\n04\r\nw\r\nq\r\n");
+  EXPECT_EQ(files.WriteTextFile("ff", "e01a8\r\n04\r\nw\r\nq\r\n"), std::nullopt);
   EXPECT_EQ(ReadFile("ff"), "e01a8\r\n04\r\nw\r\nq\r\n");
   EXPECT_EQ(files.Remove("ff"), RemoveResult::Removed);
   EXPECT_FALSE(Exists("ff"));
   EXPECT_EQ(files.Remove("ff"), RemoveResult::NotPresent);
-  files.WriteTextFile("ff", "new");
+  EXPECT_EQ(files.WriteTextFile("ff", "new"), std::nullopt);
   EXPECT_EQ(ReadFile("ff"), "new");
 }
 
-Failure WriteFailure(FileSystem& files) {
-  try {
-    files.WriteTextFile("ff", "e01a8\r\n04\r\nw\r\nq\r\n");
-  } catch (const PlatformFailure& failure) {
-    EXPECT_EQ(failure.subject(), "ff");
-    return failure.failure();
-  }
-  ADD_FAILURE() << "the write succeeded";
-  return Failure::IllegalFunctionCall;
+std::optional<WriteError> WriteScript(FileSystem& files) {
+  return files.WriteTextFile("ff", "e01a8\r\n04\r\nw\r\nq\r\n");
 }
 
 TEST(PosixFileSystemTest, APresentFileIsFoundWhateverTheCaseOfItsName) {
@@ -80,67 +93,100 @@ TEST(PosixFileSystemTest, APresentFileIsFoundWhateverTheCaseOfItsName) {
   EXPECT_FALSE(files.Present("dir.ovl"));
 }
 
-TEST(PosixFileSystemTest, FailuresToWriteCarryTheirWords) {
+// What stands in the way of "ff" is told apart, and stays as it was: a read-only
+// file, a FIFO (which nothing would ever read to its end), a directory, a file
+// that another program holds locked.
+TEST(PosixFileSystemTest, AFileInTheWayIsRefusedAndLeftAsItIs) {
   PosixFileSystem files;
-  {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    WriteError error;
+  };
+  int holder = -1;
+  const Case cases[] = {
+      {"read-only", [] { WriteFile("ff", "old", 0444); }, WriteError::ReadOnlyFile},
+      {"a FIFO", [] { ::mkfifo("ff", 0644); }, WriteError::NotAFile},
+      {"a directory", [] { ::mkdir("ff", 0755); }, WriteError::NotAFile},
+      {"locked by another program",
+       [&] {
+         WriteFile("ff", "old");
+         // The lock belongs to another open file, as if another program held it.
+         holder = ::open("ff", O_RDONLY);
+         ::flock(holder, LOCK_EX);
+       },
+       WriteError::InUse},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ScopedTempDir dir;
-    WriteFile("ff", "old", 0444);
-    EXPECT_EQ(WriteFailure(files), Failure::PathFileAccess) << "read-only";
-    EXPECT_EQ(ReadFile("ff"), "old");
+    c.arrange();
+    struct stat before {};
+    ::lstat("ff", &before);
+    const std::optional<WriteError> error = WriteScript(files);
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(error && InTheWay(*error));
+    struct stat after {};
+    ::lstat("ff", &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (S_ISREG(after.st_mode)) {
+      EXPECT_EQ(ReadFile("ff"), "old");
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"ff"}) << "no temporary left";
+    if (holder >= 0) ::close(std::exchange(holder, -1));
   }
-  {
-    ScopedTempDir dir;
-    ::mkdir("ff", 0755);
-    EXPECT_EQ(WriteFailure(files), Failure::PathFileAccess) << "a directory in the way";
-    EXPECT_EQ(files.Remove("ff"), RemoveResult::Refused);
-  }
-  {
-    ScopedTempDir dir;
-    WriteFile("ff", "old");
-    const int holder = ::open("ff", O_RDONLY);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-    // The lock belongs to another open file, as if another program held it.
-    EXPECT_EQ(WriteFailure(files), Failure::PermissionDenied);
-    ::close(holder);
-    EXPECT_EQ(ReadFile("ff"), "old");
-  }
+}
+
+// A folder that takes no new file: the user may not write there. The superuser
+// may write anywhere, so the write is tried as another user.
+TEST(PosixFileSystemTest, AFolderThatTakesNoNewFileIsReadOnly) {
+  ScopedTempDir dir;
+  WriteFile("ff", "old");
+  ::chmod(".", 0555);
+  EXPECT_TRUE(InChild([] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return false;
+    return PosixFileSystem().WriteTextFile("ff", "new") == WriteError::ReadOnlyFolder;
+  }));
+  EXPECT_EQ(ReadFile("ff"), "old");
 }
 
 TEST(PosixFileSystemTest, SystemErrorsMapToTheFailureWords) {
   struct Case {
     int error;
     Failure opening;
-    Failure writing;
     Failure starting;  // a program
     FileError file_error;
-    bool out_of_resources;  // the program ends, not the command
+    WriteError write_error;  // of a file of the program's own, once nothing stands in its way
+    bool out_of_resources;   // the program ends, not the command
   };
   constexpr Failure kAccess = Failure::PathFileAccess;
   constexpr Failure kIllegal = Failure::IllegalFunctionCall;
   constexpr FileError kOther = FileError::CannotRead;
+  constexpr WriteError kCannot = WriteError::CannotWrite;
+  constexpr WriteError kFolder = WriteError::ReadOnlyFolder;
   const Case cases[] = {
-      {EACCES, kAccess, kAccess, kIllegal, FileError::AccessDenied, false},
-      {EPERM, kAccess, kAccess, kIllegal, FileError::AccessDenied, false},
-      {ENOENT, kAccess, kAccess, kIllegal, FileError::NotFound, false},
-      {EROFS, kAccess, kAccess, kIllegal, FileError::ReadOnly, false},
-      {EISDIR, kAccess, kAccess, kIllegal, FileError::NotAFile, false},
-      {EEXIST, kAccess, kAccess, kIllegal, kOther, false},  // a stale temporary that cannot be removed
-      {ETXTBSY, Failure::PermissionDenied, kAccess, kIllegal, kOther, false},
-      {EAGAIN, Failure::PermissionDenied, Failure::PermissionDenied, kIllegal, kOther, true},
-      {EMFILE, Failure::TooManyFiles, kAccess, kIllegal, kOther, true},
-      {ENFILE, Failure::TooManyFiles, kAccess, kIllegal, kOther, true},
-      // No room for the entry; for the data.
-      {ENOSPC, Failure::TooManyFiles, Failure::DiskFull, kIllegal, FileError::DiskFull, false},
-      {EDQUOT, Failure::TooManyFiles, Failure::DiskFull, kIllegal, FileError::DiskFull, false},
-      {EFBIG, kAccess, Failure::DiskFull, kIllegal, FileError::DiskFull, false},
-      {ENOMEM, Failure::OutOfMemory, kAccess, Failure::OutOfMemory, kOther, true},
+      {EACCES, kAccess, kIllegal, FileError::AccessDenied, kFolder, false},
+      {EPERM, kAccess, kIllegal, FileError::AccessDenied, kFolder, false},
+      {ENOENT, kAccess, kIllegal, FileError::NotFound, kCannot, false},
+      {EROFS, kAccess, kIllegal, FileError::ReadOnly, kFolder, false},
+      {EISDIR, kAccess, kIllegal, FileError::NotAFile, WriteError::NotAFile, false},
+      {EEXIST, kAccess, kIllegal, kOther, kCannot, false},  // a stale temporary that cannot be removed
+      {ETXTBSY, Failure::PermissionDenied, kIllegal, kOther, WriteError::InUse, false},
+      {EAGAIN, Failure::PermissionDenied, kIllegal, kOther, WriteError::InUse, true},
+      {EMFILE, Failure::TooManyFiles, kIllegal, FileError::TooManyFiles, WriteError::TooManyFiles, true},
+      {ENFILE, Failure::TooManyFiles, kIllegal, FileError::TooManyFiles, WriteError::TooManyFiles, true},
+      {ENOSPC, Failure::TooManyFiles, kIllegal, FileError::DiskFull, WriteError::DiskFull, false},
+      {EDQUOT, Failure::TooManyFiles, kIllegal, FileError::DiskFull, WriteError::DiskFull, false},
+      {EFBIG, kAccess, kIllegal, FileError::DiskFull, WriteError::DiskFull, false},
+      {ENOMEM, Failure::OutOfMemory, Failure::OutOfMemory, kOther, kCannot, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::strerror(c.error));
     EXPECT_EQ(FailureOfOpening(c.error), c.opening);
-    EXPECT_EQ(FailureOfWriting(c.error), c.writing);
     EXPECT_EQ(FailureOfStarting(c.error), c.starting);
     EXPECT_EQ(FileErrorOf(c.error, kOther), c.file_error);
+    EXPECT_EQ(WriteErrorOf(c.error), c.write_error);
     EXPECT_EQ(OutOfResources(c.error), c.out_of_resources);
   }
 }
@@ -150,12 +196,7 @@ TEST(PosixFileSystemTest, ADiskThatFillsUpWhileTheScriptIsWrittenIsDiskFullAndKe
   WriteFile("ff", "old");
   EXPECT_TRUE(InChild([] {
     LimitFileSize(10, /*kill=*/false);
-    try {
-      PosixFileSystem().WriteTextFile("ff", "e01a8\r\n04\r\nw\r\nq\r\n");
-    } catch (const PlatformFailure& failure) {
-      return failure.failure() == Failure::DiskFull;
-    }
-    return false;
+    return PosixFileSystem().WriteTextFile("ff", "e01a8\r\n04\r\nw\r\nq\r\n") == WriteError::DiskFull;
   }));
   EXPECT_EQ(ReadFile("ff"), "old");
   EXPECT_EQ(Entries(), std::vector<std::string>{"ff"}) << "no temporary left";

@@ -152,6 +152,28 @@ TEST(ProgramTest, TheStartUpCopyTakesTheDirectorysPatcherElseTheInstalledOne) {
   EXPECT_EQ(patch::InstallCommand(empty, std::string(106, 'a')).size(), platform::kMaxCommandLineLength);
 }
 
+// A double quote in the installed patcher's path would end the quoted word there
+// and have the rest read as more of the command line ("evil\">\"x": "evil" copied
+// and run as d.exe). Such a path is refused before anything runs or is drawn.
+TEST(ProgramTest, AnInstalledPathThatCannotBeQuotedIsRefusedBeforeAnythingRuns) {
+  for (const char* path : {"/s/evil\">\"x/libexec/tintbay/tintbay.ovl", "/s/q\"uo\"te/tintbay.ovl",
+                           "/s/odd\"quote/tintbay.ovl"}) {
+    SCOPED_TRACE(path);
+    ProgramHarness h;
+    h.machine.installed_patcher = path;
+    h.keyboard.Type(keys::kF10);
+    try {
+      app::RunProgram(h.machine);
+      ADD_FAILURE() << "the program went on";
+    } catch (const platform::PlatformFailure& error) {
+      EXPECT_EQ(error.failure(), platform::Failure::IllegalFunctionCall);
+      EXPECT_EQ(error.subject(), path);
+    }
+    EXPECT_TRUE(h.interpreter.command_lines.empty()) << "nothing ran";
+    EXPECT_EQ(ShownRow(h, 25), "") << "no menu drawn";
+  }
+}
+
 // Nothing is drawn before the copy, so nothing is shown: the terminal keeps what
 // it showed until the main screen comes.
 TEST(ProgramTest, TheStartUpCopyShowsNothing) {
@@ -341,35 +363,109 @@ TEST(ProgramTest, AHundredThousandRestartsLeaveTheProgramWorking) {
   EXPECT_EQ(h.interpreter.command_lines.back(), "d.exe sim2.air<ff >nul");
 }
 
-TEST(ProgramTest, FailuresToWriteTheScriptEndTheProgramWithTheirWords) {
-  using platform::Failure;
-  const std::pair<Failure, const char*> cases[] = {
-      {Failure::PathFileAccess, "Path/File access error"},
-      {Failure::PermissionDenied, "Permission denied"},
-      {Failure::TooManyFiles, "Too many files"},
-      {Failure::DiskFull, "Disk full"},
+// The notice's line of text in row `row`, as the box shows it between its frame.
+std::string NoticeRow(std::string_view text) {
+  return "▒║ " + std::string(text) + std::string(patch::kNoticeTextWidth - text.size(), ' ') + "║";
+}
+
+// A script that cannot be written fails the job like any other: the notice says
+// why in the user's words and the menus go on. A file in the way of "ff" is the
+// user's: neither the quit nor any other end of the program deletes it.
+TEST(ProgramTest, AScriptThatCannotBeWrittenFailsTheJobAndTheMenusGoOn) {
+  using platform::WriteError;
+  struct Case {
+    WriteError error;
+    const char* words;
+    bool stays;
   };
-  for (const auto& [failure, words] : cases) {
-    SCOPED_TRACE(words);
-    ProgramHarness h;
-    h.files.files["d.exe"] = "patcher";
-    h.files.files["ff"] = "previous script";
-    h.files.write_failures["ff"] = failure;
-    h.Choose(1);
-    h.Choose(1);
-    h.Choose(1);
-    try {
-      app::RunProgram(h.machine);
-      ADD_FAILURE() << "the program went on";
-    } catch (const platform::PlatformFailure& error) {
-      EXPECT_EQ(error.failure(), failure);
-      EXPECT_EQ(std::string(error.what()).find(words), 0u);
-      EXPECT_EQ(error.subject(), "ff");
+  const Case cases[] = {
+      {WriteError::ReadOnlyFile, "ff is read-only", true},
+      {WriteError::NotAFile, "ff is not a file", true},
+      {WriteError::InUse, "ff is in use", true},
+      {WriteError::ReadOnlyFolder, "this folder is read-only", false},
+      {WriteError::DiskFull, "disk full", false},
+      {WriteError::TooManyFiles, "too many files open", false},
+      {WriteError::CannotWrite, "ff cannot be written", false},
+  };
+  for (const Case& c : cases) {
+    for (const bool quit : {false, true}) {
+      SCOPED_TRACE(std::string(c.words) + (quit ? ", then F10" : ""));
+      ProgramHarness h;
+      h.files.files["d.exe"] = "patcher";
+      h.files.files["ff"] = "the user's";
+      h.files.write_failures["ff"] = c.error;
+      h.Choose(1);
+      h.Choose(1);
+      h.Choose(1);
+      if (quit) {
+        h.keyboard.Type(keys::kF10);
+        EXPECT_EQ(app::RunProgram(h.machine), 0);
+        EXPECT_TRUE(ShowsFarewellOnly(h));
+      } else {
+        EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
+        EXPECT_EQ(ShownRow(h, 14, 31), NoticeRow("sim4.air not changed:"));
+        EXPECT_EQ(ShownRow(h, 15, 31), NoticeRow(c.words));
+        EXPECT_NE(ShownRow(h, 25).find("F10=QUIT"), std::string::npos) << "on the main screen";
+      }
+      EXPECT_EQ(h.interpreter.command_lines, std::vector<std::string>{kInstall}) << "no patcher run";
+      EXPECT_TRUE(h.aircraft.writes.empty());
+      EXPECT_FALSE(h.files.files.contains("d.exe"));
+      EXPECT_EQ(h.files.files.contains("ff"), c.stays);
     }
-    EXPECT_EQ(h.interpreter.command_lines, std::vector<std::string>{kInstall}) << "no patcher run";
-    EXPECT_EQ(ShownRow(h, 1), "") << "the screen is left cleared";
-    EXPECT_EQ(ShownRow(h, 3), "");
-    EXPECT_TRUE(h.files.files.empty()) << "the temporary files are deleted as at quit";
+  }
+}
+
+// The patcher's word alone is not taken for the job's outcome: under wine a
+// patcher that was killed ends with status 0 too. The byte itself tells.
+TEST(ProgramTest, AJobSucceedsOnlyWhenTheByteHoldsItsNewValue) {
+  struct Case {
+    const char* what;
+    std::function<platform::CommandOutcome(ProgramHarness&, std::string_view)> patcher;
+    const char* words;  // the notice's reason; none for a job that succeeded
+  };
+  const Case cases[] = {
+      {"the patcher changed it",
+       [](ProgramHarness& h, std::string_view line) { return PlayThePatcher(line, h.files, h.aircraft); },
+       nullptr},
+      {"it held the colour already",
+       [](ProgramHarness& h, std::string_view line) {
+         std::string bytes = h.aircraft.Text("SIM4.AIR");
+         bytes[0xA8] = '\x02';
+         h.aircraft.Put("SIM4.AIR", bytes);
+         return PlayThePatcher(line, h.files, h.aircraft);
+       },
+       nullptr},
+      {"status 0, nothing written",
+       [](ProgramHarness&, std::string_view) { return platform::CommandOutcome{}; },
+       "the byte was not written"},
+      {"status 0, the file gone since",
+       [](ProgramHarness& h, std::string_view) {
+         h.aircraft.files.erase("SIM4.AIR");
+         return platform::CommandOutcome{};
+       },
+       "file not found"},
+      {"the patcher's own reason wins",
+       [](ProgramHarness&, std::string_view) {
+         return platform::CommandOutcome{false, "", 9};
+       },
+       "disk full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramHarness h;
+    h.interpreter.on_run = [&](std::string_view line) {
+      return line == kInstall ? platform::CommandOutcome{} : c.patcher(h, line);
+    };
+    h.Choose(1);
+    h.Choose(1);
+    h.Choose(2);  // Shade Of Gray 1, 02
+    EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
+    if (c.words == nullptr) {
+      EXPECT_EQ(ShownRow(h, 14, 31).find("not changed"), std::string::npos) << "no notice";
+      EXPECT_EQ(h.aircraft.Text("SIM4.AIR")[0xA8], '\x02');
+    } else {
+      EXPECT_EQ(ShownRow(h, 15, 31), NoticeRow(c.words));
+    }
   }
 }
 

@@ -67,7 +67,14 @@ constexpr cli::SystemWords kWords{kHelpOptions, "", "a signal", "", "See the fak
 
 class FakeBackend final : public Fakes, public entry::Backend {
  public:
-  FakeBackend() : Backend({files, byte_files, interpreter, output, error_output}, kWords) {}
+  // Its interpreter takes the start-up copy for done and runs the patcher's core
+  // on the byte files, unless a test plays it otherwise.
+  FakeBackend() : Backend({files, byte_files, interpreter, output, error_output}, kWords) {
+    interpreter.on_run = [this](std::string_view line) {
+      if (line.starts_with("Copy")) return platform::CommandOutcome{};
+      return testing_support::PlayThePatcher(line, files, byte_files);
+    };
+  }
 
   std::unique_ptr<entry::Held> LockDirectory() override {
     if (busy) {
@@ -79,6 +86,7 @@ class FakeBackend final : public Fakes, public entry::Backend {
   std::unique_ptr<entry::Held> WatchTermination() override {
     return std::make_unique<LoggedHold>(events, "watch", "unwatch");
   }
+  std::string InstalledPatcher() override { return installed; }
   std::unique_ptr<platform::Swatches> OutputSwatches() override {
     events.emplace_back("colours asked");
     if (!shows_colours) return nullptr;
@@ -92,6 +100,7 @@ class FakeBackend final : public Fakes, public entry::Backend {
   void KeepReportOnScreen() override { events.emplace_back("kept on screen"); }
 
   bool busy = false;
+  std::string installed;
   bool shows_colours = false;
   std::string no_terminal;
   std::string refusal;
@@ -220,6 +229,37 @@ TEST(RunTintbayTest, TheNoteAndAnyReportComeAfterTheTerminalIsGivenBack) {
     expected.insert(expected.end(), c.reports.begin(), c.reports.end());
     EXPECT_EQ(backend.events, expected);
   }
+}
+
+// Whatever the frame tells goes to a terminal: a name from outside in it (TERM, a
+// path) is shown, never acted on.
+TEST(RunTintbayTest, NamesFromOutsideAreEchoedSoThatNoTerminalActsOnThem) {
+  FakeBackend backend;
+  backend.note = "unknown terminal type \"\x1b]2;INJ\x07\"; assumed an ANSI terminal";
+  backend.interpreter.on_run = [](std::string_view) -> platform::CommandOutcome {
+    throw platform::PlatformFailure(platform::Failure::IllegalFunctionCall, "/s/\x1b[2J\xff\xc3\xa9", "odd");
+  };
+  EXPECT_EQ(RunOn(backend, {}), 1);
+  EXPECT_EQ(
+      backend.events,
+      (Events{"lock", "terminal", "terminal given back", "unlock",
+              "error: tintbay: unknown terminal type \"\\e]2;INJ\\x07\"; assumed an ANSI terminal\n",
+              "error: tintbay: Illegal function call (/s/\\e[2J\\xff\xc3\xa9: odd)\n", "kept on screen"}));
+}
+
+// An installed patcher whose path no command line can quote is refused before
+// anything runs, for --set as for the menus.
+TEST(RunTintbayTest, SetRefusesAnInstalledPathThatCannotBeQuoted) {
+  FakeBackend backend;
+  backend.installed = "/s/evil\">\"x/libexec/tintbay/tintbay.ovl";
+  backend.byte_files.Put("SIM4.AIR", std::string(512, '\0'));
+  EXPECT_EQ(RunOn(backend, {"--set", "1", "1", "red"}), 1);
+  EXPECT_EQ(backend.events,
+            (Events{"lock", "watch", "colours asked",
+                    "error: tintbay: Illegal function call (/s/evil\">\"x/libexec/tintbay/tintbay.ovl: the "
+                    "installed patcher's path holds a double quote)\n",
+                    "unwatch", "unlock", "kept on screen"}));
+  EXPECT_TRUE(backend.interpreter.command_lines.empty());
 }
 
 }  // namespace

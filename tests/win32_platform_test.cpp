@@ -136,7 +136,7 @@ TEST(Win32FileSystemTest, WritesTheWholeFileUnderItsTemporaryAndMovesItIntoPlace
   platform::Win32FileSystem files;
   WriteFile("ff", std::string(100, 'x'));
   WriteFile("ff.tintbay-new", "left by a kill");
-  files.WriteTextFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n");
+  EXPECT_EQ(files.WriteTextFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n"), std::nullopt);
   EXPECT_EQ(ReadFile("ff"), "e01ae\r\n05\r\nw\r\nq\r\n");
   EXPECT_FALSE(Exists("ff.tintbay-new"));
 }
@@ -146,33 +146,28 @@ TEST(Win32FileSystemTest, ALinkNamedLikeTheFileIsReplacedNotWrittenThrough) {
   platform::Win32FileSystem files;
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
   ASSERT_TRUE(::CreateHardLinkW(L"ff", L"SIM2.AIR", nullptr));
-  files.WriteTextFile("ff", "q\r\n");
+  EXPECT_EQ(files.WriteTextFile("ff", "q\r\n"), std::nullopt);
   EXPECT_EQ(ReadFile("ff"), "q\r\n");
   EXPECT_EQ(ReadFile("SIM2.AIR"), std::string(1024, 'a'));
 }
 
+// What stands in the way is told apart, and stays as it was: a read-only file, a
+// folder, a file that another program holds open.
 TEST(Win32FileSystemTest, RefusesWhatDosWouldNotWrite) {
   const ScopedTempFolder folder;
   platform::Win32FileSystem files;
-  auto failure_of = [&](const char* name) -> std::optional<Failure> {
-    try {
-      files.WriteTextFile(name, "q\r\n");
-    } catch (const platform::PlatformFailure& failure) {
-      return failure.failure();
-    }
-    return std::nullopt;
-  };
+  using platform::WriteError;
   WriteFile("read-only", "old");
   SetReadOnly("read-only");
-  EXPECT_EQ(failure_of("read-only"), Failure::PathFileAccess);
+  EXPECT_EQ(files.WriteTextFile("read-only", "q\r\n"), WriteError::ReadOnlyFile);
   EXPECT_EQ(ReadFile("read-only"), "old");
   std::filesystem::create_directory("folder");
-  EXPECT_EQ(failure_of("folder"), Failure::PathFileAccess);
+  EXPECT_EQ(files.WriteTextFile("folder", "q\r\n"), WriteError::NotAFile);
 
   WriteFile("held", "old");
   const HANDLE held = ::CreateFileW(L"held", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(failure_of("held"), Failure::PermissionDenied);
+  EXPECT_EQ(files.WriteTextFile("held", "q\r\n"), WriteError::InUse);
   ::CloseHandle(held);
   EXPECT_EQ(ReadFile("held"), "old");
   EXPECT_FALSE(Exists("held.tintbay-new"));
@@ -328,10 +323,10 @@ TEST(Win32ByteFilesTest, AChangeWithinOneSectorIsWrittenInPlace) {
   platform::Win32ByteFiles files;
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
   ASSERT_TRUE(::CreateHardLinkW(L"link", L"SIM2.AIR", nullptr));
-  const platform::LoadedFile loaded = files.Load("sim2.air");
+  platform::LoadedFile loaded = files.Load("sim2.air");
   std::vector<std::uint8_t> changed = loaded.bytes;
   changed[0xAE] = 5;
-  EXPECT_EQ(files.WriteBack(loaded.path, loaded.bytes, changed), std::nullopt);
+  EXPECT_EQ(files.WriteBack(loaded, changed), std::nullopt);
   std::string expected(1024, 'a');
   expected[0xAE] = 5;
   EXPECT_EQ(ReadFile("SIM2.AIR"), expected);
@@ -343,30 +338,80 @@ TEST(Win32ByteFilesTest, ALargerChangeReplacesTheFileWithACompleteCopy) {
   platform::Win32ByteFiles files;
   WriteFile("SIM2.AIR", std::string(2048, 'a'));
   ASSERT_TRUE(::CreateHardLinkW(L"link", L"SIM2.AIR", nullptr));
-  const platform::LoadedFile loaded = files.Load("SIM2.AIR");
+  platform::LoadedFile loaded = files.Load("SIM2.AIR");
   const std::vector<std::uint8_t> changed = Bytes(std::string(2048, 'b'));
-  EXPECT_EQ(files.WriteBack(loaded.path, loaded.bytes, changed), std::nullopt);
+  EXPECT_EQ(files.WriteBack(loaded, changed), std::nullopt);
   EXPECT_EQ(ReadFile("SIM2.AIR"), std::string(2048, 'b'));
   EXPECT_EQ(ReadFile("link"), std::string(2048, 'a')) << "a new file moved over the name";
   EXPECT_FALSE(Exists("SIM2.AIR.tintbay-new"));
 }
 
-TEST(Win32ByteFilesTest, RefusesAReadOnlyFileAndOneWhoseLengthChanged) {
+TEST(Win32ByteFilesTest, RefusesAReadOnlyFileWhetherOrNotAByteWouldChange) {
   const ScopedTempFolder folder;
   platform::Win32ByteFiles files;
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
-  const platform::LoadedFile loaded = files.Load("SIM2.AIR");
+  platform::LoadedFile loaded = files.Load("SIM2.AIR");
   std::vector<std::uint8_t> changed = loaded.bytes;
   changed[0xAE] = 5;
-
   SetReadOnly("SIM2.AIR");
-  EXPECT_EQ(files.WriteBack(loaded.path, loaded.bytes, changed), FileError::ReadOnly);
+  EXPECT_EQ(files.WriteBack(loaded, changed), FileError::ReadOnly);
+  EXPECT_EQ(files.WriteBack(loaded, loaded.bytes), FileError::ReadOnly) << "nothing would change";
   ::SetFileAttributesW(L"SIM2.AIR", FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(ReadFile("SIM2.AIR"), std::string(1024, 'a'));
+}
 
-  WriteFile("SIM2.AIR", std::string(1000, 'a'));
-  EXPECT_EQ(files.WriteBack(loaded.path, loaded.bytes, changed), FileError::ChangedSinceLoaded);
-  EXPECT_EQ(ReadFile("SIM2.AIR"), std::string(1000, 'a'));
+// Another program changes the file between the load and the write back: its
+// change stays and the write back is refused, in place and by a whole copy alike.
+TEST(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) {
+  struct Case {
+    const char* what;
+    std::string meanwhile;
+    std::vector<std::size_t> changes;
+  };
+  std::string same_length(2048, 'a');
+  same_length[0x300] = 'x';
+  const Case cases[] = {
+      {"a byte, one sector", same_length, {0xAE}},
+      {"a byte, two sectors", same_length, {0x000, 0x600}},
+      {"the length", std::string(1000, 'a'), {0xAE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedTempFolder folder;
+    platform::Win32ByteFiles files;
+    WriteFile("SIM2.AIR", std::string(2048, 'a'));
+    platform::LoadedFile loaded = files.Load("SIM2.AIR");
+    std::vector<std::uint8_t> changed = loaded.bytes;
+    for (std::size_t offset : c.changes) changed[offset] = 5;
+    WriteFile("SIM2.AIR", c.meanwhile);
+    // A second later, whatever the grain of the file system's clock.
+    const HANDLE file = ::CreateFileW(L"SIM2.AIR", FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ULARGE_INTEGER later{};
+    later.QuadPart = static_cast<ULONGLONG>(loaded.stamp.modified) + 10000000;
+    const FILETIME written{later.LowPart, later.HighPart};
+    ::SetFileTime(file, nullptr, nullptr, &written);
+    ::CloseHandle(file);
+    EXPECT_EQ(files.WriteBack(loaded, changed), FileError::ChangedSinceLoaded);
+    EXPECT_EQ(ReadFile("SIM2.AIR"), c.meanwhile);
+    EXPECT_FALSE(Exists("SIM2.AIR.tintbay-new"));
+  }
+}
+
+// A copy that a killed patcher left behind goes with the next write, in place too.
+TEST(Win32ByteFilesTest, TheNextWriteDeletesTheCopyAKilledPatcherLeft) {
+  const ScopedTempFolder folder;
+  platform::Win32ByteFiles files;
+  WriteFile("SIM2.AIR", std::string(1024, 'a'));
+  WriteFile("SIM2.AIR.tintbay-new", "left by a kill");
+  platform::LoadedFile loaded = files.Load("SIM2.AIR");
+  std::vector<std::uint8_t> changed = loaded.bytes;
+  changed[0xAE] = 5;
+  EXPECT_EQ(files.WriteBack(loaded, changed), std::nullopt);
+  EXPECT_FALSE(Exists("SIM2.AIR.tintbay-new"));
+  changed[0x300] = 6;
+  EXPECT_EQ(files.WriteBack(loaded, changed), std::nullopt) << "the file as the first write left it";
 }
 
 // ---- the standard streams ----------------------------------------------------------

@@ -47,8 +47,11 @@ void RunPasses(Machine& machine, patch::PatchJob& job) {
 
 Machine::Machine(platform::Display& display, platform::Keyboard& keyboard,
                  platform::CommandInterpreter& interpreter, platform::FileSystem& file_system,
-                 screen::CheckPoint* probe)
-    : console(screen, display, keyboard, interpreter), files(file_system), probe_(probe) {
+                 platform::ByteFiles& aircraft_files, screen::CheckPoint* probe)
+    : console(screen, display, keyboard, interpreter),
+      files(file_system),
+      aircraft(aircraft_files),
+      probe_(probe) {
   keyboard.SetInterceptor(&keys);
 }
 
@@ -72,7 +75,7 @@ int RunProgram(Machine& machine) {
   try {
     // Nothing is drawn before the copy, so nothing is shown: the terminal keeps what
     // it showed until the main screen comes.
-    patch::PatchJob job(machine.console, machine.files, machine.installed_patcher);
+    patch::PatchJob job(machine.console, machine.files, machine.aircraft, machine.installed_patcher);
     machine.keys.Arm(platform::HotKey::F10);
     RunPasses(machine, job);
     return QuitProgram(machine, job);

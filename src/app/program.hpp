@@ -19,6 +19,7 @@
 
 #include "app/function_keys.hpp"
 #include "patch/patch_job.hpp"
+#include "platform/faces/byte_files.hpp"
 #include "platform/faces/command_interpreter.hpp"
 #include "platform/faces/display.hpp"
 #include "platform/faces/file_system.hpp"
@@ -37,7 +38,8 @@ class Machine final : private screen::CheckPoint {
  public:
   /// `probe`, for tests, is reached at every check point just before the function keys.
   Machine(platform::Display& display, platform::Keyboard& keyboard, platform::CommandInterpreter& interpreter,
-          platform::FileSystem& file_system, screen::CheckPoint* probe = nullptr);
+          platform::FileSystem& file_system, platform::ByteFiles& aircraft_files,
+          screen::CheckPoint* probe = nullptr);
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
@@ -45,6 +47,8 @@ class Machine final : private screen::CheckPoint {
   screen::ScreenBuffer screen{this};
   screen::Console console;
   platform::FileSystem& files;
+  /// The aircraft files, read to see that each job's byte holds its new value.
+  platform::ByteFiles& aircraft;
   /// The path of the patcher installed with the program, as the interpreter is to
   /// read it; empty when there is none.
   std::string installed_patcher;

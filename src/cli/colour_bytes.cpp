@@ -1,29 +1,14 @@
 #include "cli/colour_bytes.hpp"
 
 #include "cli/names.hpp"
+#include "patch/patch_request.hpp"
 #include "patcher/contract.hpp"
 
 namespace cli {
 
-namespace {
+std::size_t FileOffsetOf(const catalogue::PartEntry& part) { return patch::FileOffsetOf(part.address_text); }
 
-// The value of lower-case hexadecimal digits; the tables hold nothing else.
-unsigned HexValue(std::string_view digits) {
-  unsigned value = 0;
-  for (char c : digits) value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
-  return value;
-}
-
-}  // namespace
-
-std::size_t FileOffsetOf(const catalogue::PartEntry& part) {
-  // The address text is the enter command "e" and the address.
-  return HexValue(part.address_text.substr(1)) - patcher::kLoadAddress;
-}
-
-std::uint8_t ColourByteOf(const colours::ColourEntry& colour) {
-  return static_cast<std::uint8_t>(HexValue(colour.code_text));
-}
+std::uint8_t ColourByteOf(const colours::ColourEntry& colour) { return patch::ByteOfCode(colour.code_text); }
 
 ColourBytes LoadColourBytes(platform::ByteFiles& files, std::string_view aircraft_file,
                             std::span<const catalogue::PartEntry> parts) {

@@ -133,7 +133,7 @@ int RunRequest(const Request& request, const Services& services, const SystemWor
     case Action::Wrong: break;
   }
   errors.Text("tintbay: ").Text(request.wrong).Text(" (");
-  for (std::string_view name : request.names) errors.Text(name).Text("; ");
+  for (std::string_view name : request.names) errors.Echo(name).Text("; ");
   errors.Text("try tintbay --help)\n").Flush();
   return 2;
 }

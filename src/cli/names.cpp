@@ -108,12 +108,12 @@ std::optional<int> FindItem(const Menu& menu, std::string_view name, print::Prin
   if (items.size() == 1) return items[0];
   errors.Text("tintbay: ");
   if (items.empty()) {
-    errors.Text("no ").Text(menu.what).Text(" \"").Text(name).Char('"');
+    errors.Text("no ").Text(menu.what).Text(" \"").Echo(name).Char('"');
     if (!menu.of.empty()) errors.Text(" of ").Text(menu.of);
     errors.Text("; the choices are:\n");
     for (std::size_t i = 1; i <= menu.labels.size(); ++i) items.push_back(static_cast<int>(i));
   } else {
-    errors.Text(menu.what).Text(" \"").Text(name).Char('"');
+    errors.Text(menu.what).Text(" \"").Echo(name).Char('"');
     if (!menu.of.empty()) errors.Text(" of ").Text(menu.of);
     errors.Text(" is ambiguous; it may be:\n");
   }

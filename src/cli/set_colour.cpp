@@ -15,7 +15,7 @@ namespace cli {
 namespace {
 
 int NotChanged(print::Printer& errors, std::string_view aircraft_file, std::string_view reason) {
-  errors.Text("tintbay: ").Text(aircraft_file).Text(" not changed: ").Text(reason).Char('\n').Flush();
+  errors.Text("tintbay: ").Text(aircraft_file).Text(" not changed: ").Echo(reason).Char('\n').Flush();
   return 1;
 }
 
@@ -39,11 +39,12 @@ int SetColour(const SetNames& names, const Services& services, print::Printer& o
 
   try {
     // "d.exe" and "ff" go when the change ends, whichever way it ends.
-    patch::PatchJob job(services.interpreter, services.files, services.installed_patcher);
+    patch::PatchJob job(services.interpreter, services.files, services.byte_files,
+                        services.installed_patcher);
     const auto failed = job.Apply({aircraft.aircraft_file, part.address_text, colour.code_text});
     if (failed) return NotChanged(errors, failed->aircraft_file, failed->reason);
   } catch (const platform::PlatformFailure& failure) {
-    errors.Text("tintbay: ").Text(failure.what()).Char('\n').Flush();
+    errors.Text("tintbay: ").Echo(failure.what()).Char('\n').Flush();
     return 1;
   } catch (const platform::TerminationRequest& request) {
     return 128 + request.signal_number;

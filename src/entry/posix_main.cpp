@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "entry/memory_reserve.hpp"
 #include "entry/posix_backend.hpp"
 #include "entry/run_tintbay.hpp"
 #include "platform/backends/posix_dos/posix_byte_files.hpp"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   platform::DescriptorOutput output(STDOUT_FILENO);
   platform::DescriptorOutput error_output(STDERR_FILENO);
   entry::PosixBackend backend({files, byte_files, interpreter, output, error_output});
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return entry::RunTintbay(arguments, backend);
+  return entry::RunWithMemoryReserve(backend, [&] {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return entry::RunTintbay(arguments, backend);
+  });
 }

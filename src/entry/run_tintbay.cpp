@@ -8,16 +8,17 @@
 #include "app/program.hpp"
 #include "cli/command_line.hpp"
 #include "platform/faces/failure.hpp"
+#include "print/printer.hpp"
 
 namespace entry {
 
 namespace {
 
+// Every line of the frame's own: what it tells may hold names from outside (a
+// file name, TERM), which are echoed so that the terminal shows them as text.
 void WriteLine(Backend& backend, std::string_view what) {
-  std::string line = "tintbay: ";
-  line += what;
-  line += '\n';
-  backend.services.error_output.Write(line);
+  print::Printer line(backend.services.error_output);
+  line.Text("tintbay: ").Echo(what).Char('\n').Flush();
 }
 
 // The options, which need no terminal: the files and the interpreter as the
@@ -54,7 +55,7 @@ int RunMenus(Backend& backend, std::string& note) {
   const TakenTerminal terminal = backend.TakeTerminal();
   note = terminal.note;
   app::Machine machine(terminal.display, terminal.keyboard, backend.services.interpreter,
-                       backend.services.files);
+                       backend.services.files, backend.services.byte_files);
   machine.installed_patcher = backend.InstalledPatcher();
   return app::RunProgram(machine);
 }

@@ -34,6 +34,22 @@ std::string NoticeWords(std::string_view reason) {
   return std::string(reason.substr(0, kNoticeTextWidth));
 }
 
+std::string NoticeWordsOfWrite(platform::WriteError error, std::string_view name) {
+  using platform::WriteError;
+  const std::string file(name);
+  switch (error) {
+    case WriteError::ReadOnlyFile: return file + " is read-only";
+    case WriteError::NotAFile: return file + " is not a file";
+    case WriteError::InUse: return file + " is in use";
+    case WriteError::ReadOnlyFolder: return "this folder is read-only";
+    case WriteError::DiskFull: return std::string(patcher::ReasonOf(platform::FileError::DiskFull).words);
+    case WriteError::TooManyFiles:
+      return std::string(patcher::ReasonOf(platform::FileError::TooManyFiles).words);
+    case WriteError::CannotWrite: break;
+  }
+  return file + " cannot be written";
+}
+
 void DrawFailedJobNotice(screen::ScreenBuffer& screen, const FailedJob& job) {
   screen.SetCursor(kNoticeRow, kNoticeColumn);
   screen::DrawFrame(screen, 15, 4, kNoticeWidth, 4, 0);

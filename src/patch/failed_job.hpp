@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/faces/command_interpreter.hpp"
+#include "platform/faces/file_system.hpp"
 #include "screen/screen_buffer.hpp"
 
 namespace patch {
@@ -29,6 +30,14 @@ std::string NoticeWordsOfRun(const platform::CommandOutcome& outcome);
 /// `reason` as a failed job's notice gives it: cut to fit the box, "the patcher
 /// failed" when there is none.
 std::string NoticeWords(std::string_view reason);
+
+/// The words of a failed job's notice when the patch script `name` could not be
+/// written for `error`: "ff is read-only", "this folder is read-only", "disk full".
+std::string NoticeWordsOfWrite(platform::WriteError error, std::string_view name);
+
+/// The words of a failed job's notice when the patcher said it succeeded but the
+/// byte does not hold its new value.
+inline constexpr std::string_view kNotWritten = "the byte was not written";
 
 /// Draws the notice of a failed job in a small box where the part menu opens,
 /// which covers it completely.

@@ -2,35 +2,72 @@
 
 #include <string>
 
+#include "patcher/contract.hpp"
 #include "platform/faces/failure.hpp"
 
 namespace patch {
 
+namespace {
+
+// Why the aircraft file does not hold the byte that `request` gives it; nullopt
+// when it does.
+std::optional<std::string> WhyNotWritten(platform::ByteFiles& aircraft, const PatchRequest& request) {
+  const platform::LoadedFile file = aircraft.Load(request.aircraft_file);
+  if (file.error) return std::string(patcher::ReasonOf(*file.error).words);
+  const std::size_t offset = FileOffsetOf(request.address_text);
+  if (offset >= file.bytes.size()) return std::string(patcher::ReasonOf(patcher::Error::OutsideFile).words);
+  if (file.bytes[offset] != ByteOfCode(request.colour_code)) return std::string(kNotWritten);
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool PatchJob::Removal::Ours(std::string_view name) const {
+  return name != kScriptFile || !script_in_the_way;
+}
+
 PatchJob::Removal::~Removal() {
   if (!armed_) return;
-  for (std::string_view name : kTemporaryFiles) files_.Remove(name);
+  for (std::string_view name : kTemporaryFiles) {
+    if (Ours(name)) files_.Remove(name);
+  }
 }
 
 PatchJob::PatchJob(platform::CommandInterpreter& interpreter, platform::FileSystem& files,
-                   std::string_view installed_patcher)
+                   platform::ByteFiles& aircraft, std::string_view installed_patcher)
     : interpreter_(interpreter),
       files_(files),
+      aircraft_(aircraft),
       removal_(files),
       copied_(interpreter.Run(InstallCommand(files, installed_patcher))) {}
 
 std::optional<FailedJob> PatchJob::Apply(const PatchRequest& request) {
-  files_.WriteTextFile(kScriptFile, PatchScript(request));
+  const std::string aircraft_file(request.aircraft_file);
+  // A script that cannot be written fails the job like any other failure: the
+  // aircraft file is left as it is, and the program goes on. A file in the way is
+  // the user's until a script takes its place.
+  if (const auto refused = files_.WriteTextFile(kScriptFile, PatchScript(request))) {
+    if (platform::InTheWay(*refused)) removal_.script_in_the_way = true;
+    return FailedJob{aircraft_file, NoticeWordsOfWrite(*refused, kScriptFile)};
+  }
+  removal_.script_in_the_way = false;
+
   const platform::CommandOutcome outcome = interpreter_.Run(PatcherCommandLine(request));
-  if (outcome.succeeded) return std::nullopt;
-  // Without its start-up copy there was no patcher to run: the copy's failure is the reason.
-  return FailedJob{std::string(request.aircraft_file),
-                   copied_.succeeded ? NoticeWordsOfRun(outcome) : NoticeWords(copied_.reason)};
+  if (!outcome.succeeded) {
+    // Without its start-up copy there was no patcher to run: the copy's failure is the reason.
+    return FailedJob{aircraft_file,
+                     copied_.succeeded ? NoticeWordsOfRun(outcome) : NoticeWords(copied_.reason)};
+  }
+  // An exit status of 0 is not proof enough: under wine a patcher that was killed
+  // ends with 0 too. The byte itself tells.
+  if (const auto why = WhyNotWritten(aircraft_, request)) return FailedJob{aircraft_file, NoticeWords(*why)};
+  return std::nullopt;
 }
 
 void PatchJob::RemoveFiles() {
   removal_.Disarm();
   for (std::string_view name : kTemporaryFiles) {
-    if (files_.Remove(name) == platform::RemoveResult::Refused) {
+    if (removal_.Ours(name) && files_.Remove(name) == platform::RemoveResult::Refused) {
       throw platform::PlatformFailure(platform::Failure::PathFileAccess, std::string(name), "cannot delete");
     }
   }

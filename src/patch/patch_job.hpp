@@ -9,6 +9,7 @@
 
 #include "patch/failed_job.hpp"
 #include "patch/patch_request.hpp"
+#include "platform/faces/byte_files.hpp"
 #include "platform/faces/command_interpreter.hpp"
 #include "platform/faces/file_system.hpp"
 
@@ -19,9 +20,10 @@ class PatchJob {
   /// Makes "d.exe" through `interpreter` with the command line of InstallCommand.
   /// A copy that fails does not stop the program: it only becomes the reason of
   /// the jobs that fail after it. Throws PlatformFailure when the copy cannot be
-  /// carried out at all, and then leaves no file behind.
+  /// carried out at all, and then leaves no file behind. `aircraft` reads the
+  /// aircraft files, to see that a job's byte holds its new value.
   PatchJob(platform::CommandInterpreter& interpreter, platform::FileSystem& files,
-           std::string_view installed_patcher);
+           platform::ByteFiles& aircraft, std::string_view installed_patcher);
   /// Deletes "d.exe" and "ff" where present, passing over any that cannot be
   /// deleted, unless RemoveFiles has begun.
   ~PatchJob() = default;
@@ -29,9 +31,11 @@ class PatchJob {
   PatchJob& operator=(const PatchJob&) = delete;
 
   /// Writes "ff" for `request`, then has the interpreter run the patcher on it.
-  /// nullopt when the run succeeded, else the job with the words of its notice:
-  /// those of a failed start-up copy, when it failed. Throws PlatformFailure when
-  /// the script cannot be written or the patcher cannot be started.
+  /// nullopt when the run succeeded and the byte now holds its new value, else the
+  /// job with the words of its notice: why "ff" could not be written, those of a
+  /// failed start-up copy, the patcher's, or kNotWritten when the patcher said it
+  /// succeeded and the byte says otherwise. Throws PlatformFailure when the patcher
+  /// cannot be started.
   std::optional<FailedJob> Apply(const PatchRequest& request);
 
   /// The quit sequence's deletions: "d.exe", then "ff", where present. Throws
@@ -41,6 +45,8 @@ class PatchJob {
 
  private:
   // Deletes the temporary files when it ends, unless the quit sequence deleted them.
+  // A file named "ff" that a job refused to replace (read-only, a FIFO, held by
+  // another program) is not the program's own, and stays.
   class Removal {
    public:
     explicit Removal(platform::FileSystem& files) : files_(files) {}
@@ -48,6 +54,11 @@ class PatchJob {
     Removal(const Removal&) = delete;
     Removal& operator=(const Removal&) = delete;
     void Disarm() { armed_ = false; }
+    /// True for a temporary file that is the program's own to delete.
+    bool Ours(std::string_view name) const;
+
+    /// True while a file named "ff" that a job refused to replace stands there.
+    bool script_in_the_way = false;
 
    private:
     platform::FileSystem& files_;
@@ -56,6 +67,7 @@ class PatchJob {
 
   platform::CommandInterpreter& interpreter_;
   platform::FileSystem& files_;
+  platform::ByteFiles& aircraft_;
   Removal removal_;  // made before the copy, so that a copy that throws leaves nothing either
   platform::CommandOutcome copied_;
 };

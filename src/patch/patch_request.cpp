@@ -1,6 +1,20 @@
 #include "patch/patch_request.hpp"
 
+#include "patcher/contract.hpp"
+#include "platform/faces/failure.hpp"
+
 namespace patch {
+
+namespace {
+
+// The value of lower-case hexadecimal digits; the tables hold nothing else.
+unsigned HexValue(std::string_view digits) {
+  unsigned value = 0;
+  for (char c : digits) value = value * 16 + static_cast<unsigned>(c <= '9' ? c - '0' : c - 'a' + 10);
+  return value;
+}
+
+}  // namespace
 
 std::string PatchScript(const PatchRequest& request) {
   std::string script;
@@ -10,6 +24,15 @@ std::string PatchScript(const PatchRequest& request) {
     script += "\r\n";
   }
   return script;
+}
+
+std::size_t FileOffsetOf(std::string_view address_text) {
+  // The address text is the enter command "e" and the address.
+  return HexValue(address_text.substr(1)) - patcher::kLoadAddress;
+}
+
+std::uint8_t ByteOfCode(std::string_view colour_code) {
+  return static_cast<std::uint8_t>(HexValue(colour_code));
 }
 
 std::string PatcherCommandLine(const PatchRequest& request) {
@@ -29,6 +52,12 @@ std::string InstallCommand(platform::FileSystem& files, std::string_view install
   if (installed_patcher.empty() || files.Present(kShippedPatcher)) {
     line += kShippedPatcher;
   } else {
+    // The quote would end the quoted word inside the path, and the rest of the path
+    // would be read as more of the command line: another file copied, a redirection.
+    if (installed_patcher.find('"') != std::string_view::npos) {
+      throw platform::PlatformFailure(platform::Failure::IllegalFunctionCall, std::string(installed_patcher),
+                                      "the installed patcher's path holds a double quote");
+    }
     line += '"';
     line += installed_patcher;
     line += '"';

@@ -2,6 +2,8 @@
 // script and command line that have the patcher make the change.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,12 +29,20 @@ inline constexpr std::string_view kTemporaryFiles[] = {kPatcherCopy, kScriptFile
 /// The four script lines, each ended by CR LF: address, colour code, "w", "q".
 std::string PatchScript(const PatchRequest& request);
 
+/// The file offset of the byte that an address text ("e01ae") enters: the address
+/// less the patcher's load address (0xAE).
+std::size_t FileOffsetOf(std::string_view address_text);
+/// The byte that a colour code text ("05") puts into the file.
+std::uint8_t ByteOfCode(std::string_view colour_code);
+
 /// "d.exe " + aircraft file + "<ff >nul".
 std::string PatcherCommandLine(const PatchRequest& request);
 
 /// The start-up copy's command line: "Copy tintbay.ovl d.exe >nul" when the
 /// current directory holds "tintbay.ovl" or `installed_patcher` is empty, else the
-/// same copy from `installed_patcher`, in double quotes.
+/// same copy from `installed_patcher`, in double quotes. Throws PlatformFailure
+/// ("Illegal function call") for an installed path that holds a double quote,
+/// which no quoting keeps in one word.
 std::string InstallCommand(platform::FileSystem& files, std::string_view installed_patcher);
 
 }  // namespace patch

@@ -46,9 +46,13 @@ struct Reason {
   std::string_view words;
 };
 
-/// Every reason: those of the file, in the order of platform::FileError, then
-/// those of Error, in its order.
-inline constexpr std::array<Reason, 20> kReasons = {{
+/// Every reason, by its exit status from 3 on: those of the file of the first
+/// release, in the order of platform::FileError, then those of Error, in its
+/// order, then the file's reasons added since (kLaterFileReasons). A reason added
+/// later takes the next status, so that every status keeps its meaning from one
+/// release to the next: the simulator's directory may hold a tintbay.ovl of
+/// another release than the tintbay that runs it.
+inline constexpr std::array<Reason, 21> kReasons = {{
     {3, "file not found"},
     {4, "not a file"},
     {5, "file is empty"},
@@ -69,19 +73,28 @@ inline constexpr std::array<Reason, 20> kReasons = {{
     {20, "line too long"},
     {21, "commands cannot be read"},
     {22, "output cannot be written"},
+    {23, platform::kTooManyFilesOpen},
 }};
 
-inline constexpr std::size_t kFileReasons = static_cast<std::size_t>(platform::FileError::CannotWrite) + 1;
-static_assert(kReasons.size() == kFileReasons + static_cast<std::size_t>(Error::OutputFailed) + 1,
+/// How many of the file's reasons come before those of Error, and how many of
+/// Error's there are.
+inline constexpr std::size_t kFirstFileReasons =
+    static_cast<std::size_t>(platform::FileError::CannotWrite) + 1;
+inline constexpr std::size_t kErrorReasons = static_cast<std::size_t>(Error::OutputFailed) + 1;
+/// How many of the file's reasons come after those of Error.
+inline constexpr std::size_t kLaterFileReasons =
+    static_cast<std::size_t>(platform::FileError::TooManyFiles) + 1 - kFirstFileReasons;
+static_assert(kReasons.size() == kFirstFileReasons + kErrorReasons + kLaterFileReasons,
               "one reason for each file error and each error of the patcher");
 
 /// The reason of a file error.
 constexpr const Reason& ReasonOf(platform::FileError error) {
-  return kReasons[static_cast<std::size_t>(error)];
+  const auto index = static_cast<std::size_t>(error);
+  return kReasons[index < kFirstFileReasons ? index : index + kErrorReasons];
 }
 /// The reason of one of the patcher's own errors.
 constexpr const Reason& ReasonOf(Error error) {
-  return kReasons[kFileReasons + static_cast<std::size_t>(error)];
+  return kReasons[kFirstFileReasons + static_cast<std::size_t>(error)];
 }
 
 /// The reason that the patcher's exit status `status` gives; nullptr for 0, 2 and

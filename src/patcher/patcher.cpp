@@ -29,7 +29,8 @@ constexpr std::string_view kUsageStart =
 constexpr std::string_view kUsageEnd =
     " characters. Each command\n"
     "stands alone, as in DEBUG: a bad one is marked \"^ Error\" and the next goes on.\n"
-    "FILE is replaced whole or not at all, and never when its length has changed.\n"
+    "FILE is written whole or not at all, never when it is read-only, and never\n"
+    "when another program changed it since it was loaded.\n"
     "\n"
     "Options:\n"
     "  -h, --help       show this text\n"
@@ -63,7 +64,7 @@ print::Printer& PrintExitStatuses(print::Printer& out) {
 int Finish(std::string_view program, print::Printer& out, print::Printer& errors, int status) {
   if (out.Flush()) return status;
   const Reason& failed = ReasonOf(Error::OutputFailed);
-  errors.Text(program).Text(": ").Text(failed.words).Char('\n').Flush();
+  errors.Echo(program).Text(": ").Text(failed.words).Char('\n').Flush();
   return failed.exit_status;
 }
 
@@ -82,7 +83,7 @@ int RunPatcher(std::string_view program, std::span<const std::string_view> argum
     return Finish(program, print::PrintVersion(out, "tintbay.ovl"), errors, kSucceeded);
   }
   if (arguments.size() != 1 || arguments[0].starts_with('-')) {
-    errors.Text(program).Text(": expects one file name (try --help)\n").Flush();
+    errors.Echo(program).Text(": expects one file name (try --help)\n").Flush();
     return kWrongCommandLine;
   }
   const int status = RunSession(program, arguments[0], files, input, out, errors);

@@ -9,7 +9,7 @@
 // read, 11 file changed since loaded, 12 file cannot be read, 13 file cannot be
 // written, 14 unknown command, 15 bad address, 16 bad hexadecimal value, 17 text
 // after command, 18 no value line, 19 address outside the file, 20 line too long,
-// 21 commands cannot be read, 22 output cannot be written.
+// 21 commands cannot be read, 22 output cannot be written, 23 too many files open.
 #pragma once
 
 #include <span>

@@ -16,7 +16,7 @@ using Status = LineReader::Status;
 
 // The start of a line on the standard error: "PROGRAM: FILE: ".
 print::Printer& BeginErrorLine(print::Printer& errors, std::string_view program, std::string_view file_name) {
-  return errors.Text(program).Text(": ").Text(file_name).Text(": ");
+  return errors.Echo(program).Text(": ").Echo(file_name).Text(": ");
 }
 
 class Session {
@@ -26,9 +26,8 @@ class Session {
       : program_(program),
         file_name_(file_name),
         files_(files),
-        path_(std::move(file.path)),
-        area_(std::move(file.bytes)),
-        saved_(area_.bytes()),
+        saved_(std::move(file)),
+        area_(saved_.bytes),
         out_(out),
         errors_(errors) {}
 
@@ -126,20 +125,17 @@ class Session {
   void Write() {
     const std::vector<std::uint8_t>& bytes = area_.bytes();
     out_.Text("Writing ").Hex(bytes.size(), 5).Text(" bytes\n");
-    if (const auto error = files_.WriteBack(path_, saved_, bytes)) {
+    if (const auto error = files_.WriteBack(saved_, bytes)) {
       out_.Text(platform::DosMessage(*error)).Char('\n');
       Fail(ReasonOf(*error));
-      return;
     }
-    saved_ = bytes;
   }
 
   std::string_view program_;
   std::string_view file_name_;
   platform::ByteFiles& files_;
-  std::string path_;
+  platform::LoadedFile saved_;  // the file as it was loaded or last written
   WorkArea area_;
-  std::vector<std::uint8_t> saved_;
   print::Printer& out_;
   print::Printer& errors_;
   unsigned next_dump_ = kLoadAddress;

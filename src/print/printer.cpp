@@ -47,6 +47,61 @@ Printer& Printer::LowerHex(unsigned long value, int digits) {
   return Digits(value, 16, digits, "0123456789abcdef");
 }
 
+namespace {
+
+// The length of the UTF-8 character that `text` begins with, when it is valid and
+// no control character (C0, DEL, or C1 from U+0080 to U+009F); else 0.
+std::size_t ShownCharacter(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned lead = byte(0);
+  if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
+  std::size_t length = 0;
+  unsigned code = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i) & 0x3F);
+  }
+  // The shortest form only, no surrogate halves, nothing past U+10FFFF.
+  constexpr unsigned kFirstOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kFirstOfLength[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+  return code < 0xA0 ? 0 : length;
+}
+
+}  // namespace
+
+Printer& Printer::Echo(std::string_view text) {
+  constexpr unsigned char kEscape = 0x1B;
+  while (!text.empty()) {
+    const std::size_t length = ShownCharacter(text);
+    if (length > 0) {
+      Text(text.substr(0, length));
+      text.remove_prefix(length);
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(text[0]);
+    if (byte == kEscape) {
+      Text("\\e");
+    } else {
+      Text("\\x").LowerHex(byte, 2);
+    }
+    text.remove_prefix(1);
+  }
+  return *this;
+}
+
 bool Printer::Flush() {
   if (used_ > 0 && !stream_.Write(std::string_view(buffer_.data(), used_))) failed_ = true;
   used_ = 0;

@@ -29,6 +29,12 @@ class Printer {
   Printer& Hex(unsigned long value, int digits);
   /// The same in lower case ("01ae"), as the patch scripts write addresses.
   Printer& LowerHex(unsigned long value, int digits);
+  /// `text` that came from outside the program (an argument, an environment entry,
+  /// a file name, a program's error line), shown so that a terminal acts on none of
+  /// it: Escape as "\e", every other control character and every byte that is not
+  /// part of a valid UTF-8 character in hexadecimal, "\x07"; all else as it is.
+  /// Every such text on either program's output goes through here.
+  Printer& Echo(std::string_view text);
 
   /// Writes out what is gathered; false when this or any earlier write failed.
   bool Flush();

@@ -1,16 +1,21 @@
 """The command lines of both programs: their options, refusals and runs without a
 terminal, and tintbay's --list and --set on demo aircraft in a scratch directory."""
 
+import array
+import fcntl
 import os
-import select
 import re
+import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
+
+from tmux_terminal import as_another_user
 
 TINTBAY = os.environ["TINTBAY"]
 PATCHER = os.environ["TINTBAY_OVL"]
@@ -84,7 +89,7 @@ class ArgumentsTest(unittest.TestCase):
         usage = exit_statuses(run([PATCHER, "--help"]).stdout.decode())
         with open(os.path.join(HERE, "..", "..", "man", "tintbay.ovl.1"), encoding="utf-8") as page:
             manual = exit_statuses(page.read().replace("\\-", "-"))
-        self.assertEqual(sorted(usage), list(range(3, 23)))
+        self.assertEqual(sorted(usage), list(range(3, 24)))
         self.assertEqual(manual, usage)
 
     def test_usages_name_the_keys_and_the_commands(self):
@@ -106,6 +111,18 @@ class ArgumentsTest(unittest.TestCase):
             self.assertEqual(os.listdir(directory), ["tintbay.ovl"])
         finally:
             shutil.rmtree(directory)
+
+    def test_control_bytes_from_outside_are_echoed_as_text(self):
+        for arguments, expected in (
+                (["--set", "\x1b[2J\x1b]0;x\x07", "2", "red"], b'tintbay: no aircraft "\\e[2J\\e]0;x\\x07"; the choices'),
+                (["--bogus\x1b[31m\xff"], b"tintbay: unknown argument (--bogus\\e[31m\\xff; try tintbay --help)\n")):
+            with self.subTest(arguments=arguments):
+                result = run([TINTBAY.encode()] + [a.encode("latin-1") for a in arguments])
+                self.assertEqual(result.returncode, 2)
+                self.assertTrue(result.stderr.startswith(expected), result.stderr)
+                self.assert_no_terminal_codes(result)
+        result = run([PATCHER, b"\x1b]2;x\x07.air"], cwd=tempfile.gettempdir())
+        self.assertEqual((result.returncode, result.stderr), (3, b"tintbay.ovl: \\e]2;x\\x07.air: file not found\n"))
 
     def test_the_patcher_without_a_script_on_a_missing_file(self):
         result = run([PATCHER, "sim9.air"], cwd=tempfile.gettempdir())
@@ -154,6 +171,59 @@ class ArgumentsTest(unittest.TestCase):
             self.assertLess(peak_kib, 64 << 10, "its memory grew with the input")
         finally:
             shutil.rmtree(directory)
+
+
+class PatcherTest(unittest.TestCase):
+    """The patcher alone on a file that another program changes while it runs."""
+
+    def setUp(self):
+        self.directory = tempfile.mkdtemp(prefix="tintbay-patcher-")
+        self.addCleanup(shutil.rmtree, self.directory)
+        self.path = os.path.join(self.directory, "t.air")
+        with open(self.path, "wb") as f:
+            f.write(bytes(range(256)) * 4)
+
+    def test_a_change_made_meanwhile_by_another_program_is_refused_and_stays(self):
+        """A change of 30 bytes at 0100 and one at 0300: two sectors, a whole copy.
+        Between the load and the w, another program changes one byte of the file in
+        place, keeping its length."""
+        for kind, script in (("two sectors", b"e 100 " + b"41 " * 30 + b"\ne 300 41\n"), ("one sector", b"e 1ae 05\n")):
+            with self.subTest(kind=kind):
+                with open(self.path, "wb") as f:
+                    f.write(bytes(range(256)) * 4)
+                patcher = subprocess.Popen([PATCHER, "t.air"], cwd=self.directory, stdin=subprocess.PIPE,
+                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                try:
+                    patcher.stdin.write(script)
+                    patcher.stdin.flush()
+                    # Once it has read the commands, it has loaded the file.
+                    deadline = time.monotonic() + 20
+                    while unread(patcher.stdin) and time.monotonic() < deadline:
+                        time.sleep(0.01)
+                    with open(self.path, "r+b") as f:
+                        f.seek(0x200)
+                        f.write(b"\xee")
+                    os.utime(self.path, ns=(time.time_ns(), os.stat(self.path).st_mtime_ns + 10 ** 9))
+                    out, errors = patcher.communicate(b"w\nq\n", timeout=20)
+                finally:
+                    if patcher.poll() is None:
+                        patcher.kill()
+                        patcher.wait()
+                self.assertEqual(patcher.returncode, 11, errors)
+                self.assertEqual(errors, b"tintbay.ovl: t.air: file changed since loaded\n")
+                with open(self.path, "rb") as f:
+                    now = f.read()
+                expected = bytearray(bytes(range(256)) * 4)
+                expected[0x200] = 0xEE
+                self.assertEqual(now, bytes(expected), "the other program's change stays, and only it")
+                self.assertEqual(os.listdir(self.directory), ["t.air"])
+
+
+def unread(pipe):
+    """How many bytes wait in `pipe` for its reader."""
+    count = array.array("i", [0])
+    fcntl.ioctl(pipe.fileno(), termios.FIONREAD, count)
+    return count[0]
 
 
 class DemoDirectory:
@@ -236,6 +306,12 @@ class SetTest(unittest.TestCase):
              b"tintbay: sim3.air not changed: file not found\n", {}),
             (["1", "1", "white"], lambda d: os.chmod(os.path.join(d, "SIM4.AIR"), 0o444), 1, b"",
              b"tintbay: sim4.air not changed: file is read-only\n", {}),
+            # Read-only is never written, nor reported as written, even when the byte is red already.
+            (["6", "1", "red"], lambda d: os.chmod(os.path.join(d, "SIM2.AIR"), 0o444), 1, b"",
+             b"tintbay: sim2.air not changed: file is read-only\n", {}),
+            (["6", "1", "red"], None, 0, b"sim2.air 0xAC: Red (05) -> Red (05)\n", b"", {}),
+            (["6", "2", "red"], lambda d: os.mkdir(os.path.join(d, "ff")), 1, b"",
+             b"tintbay: sim2.air not changed: ff is not a file\n", {}),
             (["2", "2", "red"], lambda d: os.truncate(os.path.join(d, "SIM3.AIR"), 0xA8), 1, b"",
              b"tintbay: sim3.air not changed: address outside the file\n", {}),
             (["6", "2", "red"], lambda d: os.remove(os.path.join(d, "tintbay.ovl")), 1, b"",
@@ -261,8 +337,119 @@ class SetTest(unittest.TestCase):
                     for name, (offset, value) in changed.items():
                         expected[name] = before[name][:offset] + bytes([value]) + before[name][offset + 1:]
                     self.assertEqual(demo.bytes(), expected)
-                    # Neither d.exe nor ff is left behind, whatever the outcome.
+                    # Neither d.exe nor ff is left behind, whatever the outcome: an ff
+                    # that was there already is the user's, and stays.
                     self.assertEqual(sorted(os.listdir(demo.path)), names)
+                finally:
+                    demo.remove()
+
+    def test_an_ff_that_is_not_tintbays_is_refused_and_left_as_it_is(self):
+        def read_only(path):
+            with open(path, "w") as f:
+                f.write("precious\n")
+            os.chmod(path, 0o444)
+
+        for arrange, reason in ((read_only, b"ff is read-only"), (os.mkfifo, b"ff is not a file")):
+            with self.subTest(reason=reason):
+                demo = DemoDirectory()
+                try:
+                    ff = os.path.join(demo.path, "ff")
+                    arrange(ff)
+                    before = (os.lstat(ff).st_ino, os.lstat(ff).st_mode)
+                    result = demo.tintbay("--set", "6", "2", "red")
+                    self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                     (1, b"", b"tintbay: sim2.air not changed: " + reason + b"\n"))
+                    self.assertEqual((os.lstat(ff).st_ino, os.lstat(ff).st_mode), before)
+                    if reason == b"ff is read-only":
+                        self.assertEqual(demo.read("ff"), b"precious\n")
+                    self.assertEqual(sorted(os.listdir(demo.path)), sorted(AIRCRAFT_FILES + ["ff", "tintbay.ovl"]))
+                finally:
+                    demo.remove()
+
+    def test_in_a_folder_the_user_cannot_write_the_change_says_so(self):
+        command = as_another_user(self, TINTBAY)
+        before = self.demo.bytes()
+        os.chmod(self.demo.path, 0o555)
+        result = subprocess.run(command + " --set 6 2 red", shell=True, cwd=self.demo.path, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=20)
+        os.chmod(self.demo.path, 0o755)
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (1, b"", b"tintbay: sim2.air not changed: this folder is read-only\n"))
+        self.assertEqual(self.demo.bytes(), before)
+        self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]))
+
+    def test_a_file_size_limit_of_nothing_is_a_full_disk_for_the_script(self):
+        before = self.demo.bytes()
+        result = subprocess.run(["sh", "-c", 'ulimit -f 0; exec "$0" --set 6 2 red', TINTBAY], cwd=self.demo.path,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (1, b"", b"tintbay: sim2.air not changed: disk full\n"))
+        self.assertEqual(self.demo.bytes(), before)
+        self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]))
+
+    @unittest.skipIf(os.environ.get("TINTBAY_SANITIZED") == "1",
+                     "the sanitizers check types through descriptors of their own")
+    def test_few_descriptors_are_told_as_such_never_as_a_missing_file(self):
+        for limit in range(4, 13):
+            with self.subTest(limit=limit):
+                result = subprocess.run(["sh", "-c", 'ulimit -n %d; exec "$0" --set 6 2 red' % limit, TINTBAY],
+                                        cwd=self.demo.path, stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+                self.assertNotIn(b"not found", result.stderr)
+                if result.returncode == 0:
+                    self.assertEqual(result.stdout, b"sim2.air 0xAE: Green (06) -> Red (05)\n")
+                    break
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertRegex(result.stderr, rb"^tintbay: (sim2\.air not changed: too many files open|"
+                                                rb"Too many files \(|Illegal function call \(d\.exe: Too many)")
+                self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]))
+        else:
+            self.fail("no limit up to 12 descriptors let the change through")
+
+    @unittest.skipIf(os.environ.get("TINTBAY_SANITIZED") == "1",
+                     "the sanitizers reserve far more address space than any limit here")
+    def test_tight_memory_ends_in_out_of_memory_or_the_change_never_in_a_crash(self):
+        """Under a limit on the address space from where the program cannot even be
+        loaded up to where the change goes through: each run ends with "Out of
+        memory" and status 1, or the change, and leaves no file of its own."""
+        before = self.demo.bytes()
+        outcomes = []  # the limits at which the program itself said "Out of memory"
+        for kib in range(1024, 16 << 10, 8):
+            result = subprocess.run(["sh", "-c", 'ulimit -v %d; exec "$0" --set 6 2 red' % kib, TINTBAY],
+                                    cwd=self.demo.path, stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+            self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]),
+                             "ulimit -v %d" % kib)
+            if result.returncode == 0:
+                self.assertEqual(result.stdout, b"sim2.air 0xAE: Green (06) -> Red (05)\n")
+                break
+            # Below the program's first answer the dynamic loader may fail for want of
+            # memory before the program starts: with its own words, or (glibc's init_tls
+            # at a few limits) by a crash that says nothing.
+            loader_words = b"error while loading shared libraries" in result.stderr or \
+                b"cannot allocate" in result.stderr
+            if loader_words or (not outcomes and result.returncode == -signal.SIGSEGV and result.stderr == b""):
+                continue
+            outcomes.append(kib)
+            self.assertEqual(result.returncode, 1, "ulimit -v %d: %r" % (kib, result.stderr))
+            self.assertTrue(result.stderr.startswith(b"tintbay: Out of memory"), "ulimit -v %d: %r" % (kib, result.stderr))
+            self.assertEqual(self.demo.bytes(), before)
+        else:
+            self.fail("no limit up to 16 MiB let the change through")
+        self.assertTrue(outcomes, "every limit was either too small to load the program or large enough")
+
+    @unittest.skipIf(os.environ.get("TINTBAY_SANITIZED") == "1", "the sanitizers need a stack of their own")
+    def test_a_small_stack_never_kills_the_change_half_way(self):
+        # The copy once held a buffer of 64 KiB on the stack, and a limit up to 80 KiB
+        # killed the change half way. The program's own frames take less than 48 KiB
+        # (at -O3; below 32 KiB the dynamic loader itself runs out of stack).
+        for kib in (64, 80):
+            with self.subTest(kib=kib):
+                demo = DemoDirectory()
+                try:
+                    result = subprocess.run(["sh", "-c", 'ulimit -s %d; exec "$0" --set 6 2 red' % kib, TINTBAY],
+                                            cwd=demo.path, stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+                    self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                     (0, b"sim2.air 0xAE: Green (06) -> Red (05)\n", b""))
+                    self.assertEqual(sorted(os.listdir(demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]))
                 finally:
                     demo.remove()
 

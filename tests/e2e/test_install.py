@@ -141,6 +141,30 @@ class InstallTest(unittest.TestCase):
         finally:
             terminal.close()
 
+    @unittest.skipUnless(KNOWS_ITS_PLACE, "the generic POSIX build finds no installed patcher to quote")
+    def test_an_installed_path_with_a_double_quote_is_refused_and_nothing_runs(self):
+        """"evil\">\"x" in the path: quoted, the copy's command line would copy the
+        program "evil" beside that prefix and run it as d.exe."""
+        prefix = os.path.join(self.scratch, 'evil">"x')
+        self.install(prefix)
+        evil = os.path.join(self.scratch, "evil")
+        marker = os.path.join(self.scratch, "evil-ran")
+        with open(evil, "w") as program:
+            program.write("#!/bin/sh\ntouch %s\nexit 0\n" % shlex.quote(marker))
+        os.chmod(evil, 0o755)
+        simulator = os.path.join(self.scratch, "fs5")
+        os.mkdir(simulator)
+        job = InstalledJob(self, os.path.join(prefix, "bin/tintbay"), simulator)
+        before = job.contents()
+        result = subprocess.run([job.program, "--set", "6", "2", "red"], cwd=simulator, stdin=subprocess.DEVNULL,
+                                capture_output=True, timeout=20)
+        patcher = os.path.join(prefix, "libexec/tintbay/tintbay.ovl")
+        self.assertEqual((result.returncode, result.stdout, result.stderr),
+                         (1, b"", ("tintbay: Illegal function call (%s: the installed patcher's path holds a double "
+                                   "quote)\n" % patcher).encode()))
+        self.assertFalse(os.path.exists(marker), "the program beside the prefix ran")
+        self.assertEqual(job.contents(), before)
+
     def test_installed_side_by_side_into_a_simulator_directory(self):
         simulator = os.path.join(self.scratch, "fs5")
         self.install(simulator, "--component", "simulator-directory")

@@ -3,6 +3,7 @@ cell by cell, its keys in the encodings of real terminals, and whole jobs on
 synthetic aircraft files."""
 
 import os
+import shlex
 import shutil
 import signal
 import subprocess
@@ -10,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from tmux_terminal import (MAIN_ATTRIBUTES, MAIN_GLYPHS, TmuxTerminal, assert_one_byte_changed,
+from tmux_terminal import (MAIN_ATTRIBUTES, MAIN_GLYPHS, TmuxTerminal, as_another_user, assert_one_byte_changed,
                            make_simulator_directory, read_files)
 
 TINTBAY = os.environ["TINTBAY"]
@@ -271,6 +272,15 @@ class TerminalsTest(Session):
                 self.assertEqual(t.text(1).rstrip(), "Thanx for using Tintbay by Ostrowvelde")
                 self.assertEqual(t.text(2).rstrip(), "tintbay: " + said)
 
+    def test_a_type_with_control_bytes_is_told_as_text(self):
+        errors = os.path.join(self.directory, "errors.txt")
+        t = self.start(command="env TERM=%s %s 2>%s" % (shlex.quote("\x1b]2;INJ\x07"), TINTBAY, errors))
+        self.wait_for_main_screen()
+        t.keys("F10")
+        self.assertEqual(t.wait_for_exit(), 0)
+        with open(errors, "rb") as f:
+            self.assertEqual(f.read(), b'tintbay: unknown terminal type "\\e]2;INJ\\x07"; assumed an ANSI terminal\n')
+
     def open_colour_menu(self):
         t = self.terminal
         self.wait_for_main_screen()
@@ -435,16 +445,148 @@ class SafetyTest(Session):
                     self.assertEqual(t.text(2).rstrip(), "status 1")
                 self.assertFalse({"d.exe", "ff"} & set(self.files()))
 
-    def test_an_error_exit_deletes_the_temporary_files(self):
+    def test_an_ff_in_the_way_fails_the_job_and_is_left_as_it_is(self):
         os.mkdir(os.path.join(self.directory, "ff"))
         t = self.start(command="sh -c '%s; echo status $?'" % TINTBAY)
         self.wait_for_main_screen()
         self.assertIn("d.exe", self.files())
         self.choose(1, 1, 4)
+        t.wait_for_text(14, "sim4.air not changed:")
+        self.assertIn("ff is not a file", t.text(15))
+        t.keys("F10")
         t.wait_for(lambda: "status" in t.text(2), what="the end")
-        self.assertEqual(t.text(1).rstrip(), "tintbay: Path/File access error (ff: Is a directory)")
-        self.assertEqual(t.text(2).rstrip(), "status 1")
-        self.assertNotIn("d.exe", self.files())
+        self.assertEqual(t.text(2).rstrip(), "status 0")
+        self.assertEqual(self.files(), sorted(list(self.fresh) + ["ff", "tintbay.ovl"]))
+        self.assertTrue(os.path.isdir(os.path.join(self.directory, "ff")))
+        self.assertEqual(self.read("SIM4.AIR"), self.fresh["SIM4.AIR"])
+
+
+def mount_fat(test, megabytes=32):
+    """A FAT16 file system of its own, mounted with fusefat (or the kernel's vfat
+    driver where fusefat is missing): its mount point, unmounted when the test
+    ends. Skips the test, saying why, where the machine offers neither."""
+    mkfs = shutil.which("mkfs.fat") or shutil.which("mkfs.fat", path="/usr/sbin:/sbin")
+    if not mkfs:
+        test.skipTest("no FAT file system here: mkfs.fat (dosfstools) is not installed")
+    scratch = tempfile.mkdtemp(prefix="tintbay-fat-")
+    test.addCleanup(shutil.rmtree, scratch, True)
+    image = os.path.join(scratch, "fat16.img")
+    mount = os.path.join(scratch, "mnt")
+    os.mkdir(mount)
+    with open(image, "wb") as f:
+        f.truncate(megabytes << 20)
+    subprocess.run([mkfs, "-F", "16", image], check=True, capture_output=True)
+    tried = []
+    fusefat = shutil.which("fusefat")
+    if fusefat and os.path.exists("/dev/fuse"):
+        result = subprocess.run([fusefat, "-o", "rw+", image, mount], capture_output=True, text=True)
+        if result.returncode == 0:
+            test.addCleanup(subprocess.run, ["fusermount", "-u", "-z", mount], capture_output=True)
+            return mount
+        tried.append("fusefat: " + (result.stderr.strip().splitlines() or ["failed"])[-1])
+    else:
+        tried.append("fusefat is not installed" if not fusefat else "there is no /dev/fuse")
+    with open("/proc/filesystems") as filesystems:
+        has_vfat = "vfat" in filesystems.read().split()
+    if os.geteuid() == 0 and has_vfat:
+        result = subprocess.run(["mount", "-o", "loop", "-t", "vfat", image, mount], capture_output=True, text=True)
+        if result.returncode == 0:
+            test.addCleanup(subprocess.run, ["umount", "-l", mount], capture_output=True)
+            return mount
+        tried.append("mount -t vfat: " + result.stderr.strip())
+    else:
+        tried.append("not root to mount with vfat" if has_vfat else "no vfat driver in this kernel")
+    test.skipTest("no FAT file system here: " + "; ".join(tried))
+
+
+def mount_small_disk(test, size):
+    """A tmpfs of `size` bytes of its own, which fills up as a disk does (fusefat
+    says "Operation not permitted" where a full FAT disk says "No space left"): its
+    mount point, unmounted when the test ends. Skips the test where it cannot be
+    mounted."""
+    scratch = tempfile.mkdtemp(prefix="tintbay-disk-")
+    test.addCleanup(shutil.rmtree, scratch, True)
+    result = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d,mode=0755" % size, "tintbay-e2e", scratch],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        test.skipTest("no small disk to fill here: mount -t tmpfs: " + (result.stderr.strip() or "failed"))
+    test.addCleanup(subprocess.run, ["umount", "-l", scratch], capture_output=True)
+    return scratch
+
+
+class FatTest(Session):
+    """A whole job on FAT media, where many keep the simulator: FAT keeps no Unix
+    modes or owners. Skipped, with the reason, where the machine cannot mount one."""
+
+    def test_one_full_job_on_fat(self):
+        fat = mount_fat(self)
+        subprocess.run([DEMO_AIRCRAFT, "make", fat], check=True)
+        shutil.copyfile(PATCHER, os.path.join(fat, "tintbay.ovl"))  # FAT keeps no modes to copy
+        fresh = read_files(fat, [name for name in os.listdir(fat) if name.endswith(".AIR")])
+        t = TmuxTerminal(TINTBAY, fat)
+        self.addCleanup(t.close)
+        t.wait_for_main_screen()
+        t.choose(6, 2, 5)  # "LearJet [FS5.0a]", "Wings/Hor. stab's/Eng. mnts", "Red"
+        t.wait_for_main_screen()
+        assert_one_byte_changed(self, fat, fresh, "SIM2.AIR", 0xAE, 0x05)
+        t.keys("F10")
+        self.assertEqual(t.wait_for_exit(), 0)
+        self.assertEqual(sorted(os.listdir(fat)), sorted(list(fresh) + ["tintbay.ovl"]))
+        # The patcher's whole copy there too: a change over two sectors.
+        result = subprocess.run([PATCHER, "SIM3.AIR"], cwd=fat, input=b"e 100 41\ne 300 42\nw\nq\n",
+                                capture_output=True, timeout=20)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        expected = bytearray(fresh["SIM3.AIR"])
+        expected[0x000] = 0x41
+        expected[0x200] = 0x42
+        self.assertEqual(read_files(fat, ["SIM3.AIR"])["SIM3.AIR"], bytes(expected))
+        self.assertEqual(sorted(os.listdir(fat)), sorted(list(fresh) + ["tintbay.ovl"]), "no copy left")
+
+class FileSystemsTest(Session):
+    """What only a real file system shows: a disk that fills up during a run, a
+    folder the user cannot write."""
+
+    def test_a_disk_that_fills_up_fails_the_job_and_the_menus_go_on(self):
+        disk = mount_small_disk(self, 3 * os.path.getsize(PATCHER) + (1 << 20))
+        subprocess.run([DEMO_AIRCRAFT, "make", disk], check=True)
+        shutil.copy(PATCHER, os.path.join(disk, "tintbay.ovl"))
+        fresh = read_files(disk, [name for name in os.listdir(disk) if name.endswith(".AIR")])
+        t = TmuxTerminal(TINTBAY, disk)
+        self.addCleanup(t.close)
+        t.wait_for_main_screen()
+        with open(os.path.join(disk, "filler"), "wb") as filler:
+            try:
+                while True:
+                    filler.write(bytes(1 << 16))
+                    filler.flush()
+            except OSError:
+                pass
+        t.choose(1, 1, 4)  # "Sopwith", "Top 1/2 engine cowling", "White"
+        t.wait_for_text(14, "sim4.air not changed:")
+        self.assertIn("disk full", t.text(15))
+        t.keys("F10")
+        self.assertEqual(t.wait_for_exit(), 0)
+        self.assertEqual(read_files(disk, list(fresh)), fresh)
+        self.assertEqual(sorted(os.listdir(disk)), sorted(list(fresh) + ["filler", "tintbay.ovl"]))
+
+    def test_a_folder_the_user_cannot_write_fails_each_job_and_the_menus_go_on(self):
+        command = as_another_user(self, TINTBAY)
+        os.chmod(self.directory, 0o555)
+        try:
+            t = self.start(command=command)
+            self.wait_for_main_screen()
+            for _ in range(2):
+                self.choose(6, 2, 5)
+                t.wait_for_text(14, "sim2.air not changed:")
+                self.assertIn("this folder is read-only", t.text(15))
+                t.keys("F1")
+                self.wait_for_main_screen()
+            t.keys("F10")
+            self.assertEqual(t.wait_for_exit(), 0)
+        finally:
+            os.chmod(self.directory, 0o755)
+        self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]))
+        self.assertEqual(read_files(self.directory, list(self.fresh)), self.fresh)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ the same expected main screen and, menu for menu, with the POSIX program itself.
 import os
 import shlex
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -161,6 +162,58 @@ class JobTest(WindowsSession):
         self.assertIn(b"-> Red (05)", result.stdout)
         assert_one_byte_changed(self, self.directory, self.fresh, "SIM2.AIR", 0xAE, 0x05)
         self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]), "d.exe and ff gone")
+
+    def test_a_patcher_killed_mid_job_is_no_success(self):
+        """Under wine a killed program ends with status 0 as if it had succeeded: the
+        byte itself tells that the job did not."""
+        shutil.copy(WAITING_PATCHER, os.path.join(self.directory, "tintbay.ovl"))
+        tintbay = subprocess.Popen([WINE_RUN, TINTBAY, "--set", "8", "6", "white"], cwd=self.directory,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            deadline = time.monotonic() + 30
+            patcher = None
+            while patcher is None and time.monotonic() < deadline:
+                patcher = self.process_of("d.exe ")
+                time.sleep(0.01)
+            self.assertIsNotNone(patcher, "the patcher never ran")
+            os.kill(patcher, signal.SIGKILL)
+            out, errors = tintbay.communicate(timeout=30)
+        finally:
+            if tintbay.poll() is None:
+                tintbay.kill()
+                tintbay.wait()
+        self.assertEqual((tintbay.returncode, out), (1, b""), errors)
+        self.assertEqual(errors.rstrip(b"\r\n"), b"tintbay: dc9simul.air not changed: the byte was not written")
+        self.assertEqual(read_files(self.directory, list(self.fresh)), self.fresh)
+        self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]), "d.exe and ff gone")
+
+    def test_a_read_only_ff_is_refused_and_left_as_it_is(self):
+        ff = os.path.join(self.directory, "ff")
+        with open(ff, "wb") as f:
+            f.write(b"precious\r\n")
+        os.chmod(ff, 0o444)  # the read-only attribute, as wine shows it
+        result = subprocess.run([WINE_RUN, TINTBAY, "--set", "6", "2", "red"], cwd=self.directory,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+        self.assertEqual((result.returncode, result.stdout), (1, b""), result.stderr)
+        self.assertEqual(result.stderr.rstrip(b"\r\n"), b"tintbay: sim2.air not changed: ff is read-only")
+        self.assertEqual(self.read("ff"), b"precious\r\n")
+        self.assertEqual(self.files(), sorted(list(self.fresh) + ["ff", "tintbay.ovl"]), "d.exe gone, ff stays")
+        self.assertEqual(read_files(self.directory, list(self.fresh)), self.fresh)
+
+    def process_of(self, command_line):
+        """The process working in the folder whose command line begins with `command_line`."""
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open("/proc/%s/cmdline" % entry, "rb") as f:
+                    line = f.read().replace(b"\0", b" ").decode(errors="replace")
+                if line.startswith(command_line) and \
+                        os.readlink("/proc/%s/cwd" % entry) == os.path.realpath(self.directory):
+                    return int(entry)
+            except OSError:
+                continue
+        return None
 
     def test_a_failed_job_shows_why_on_the_next_main_screen(self):
         os.unlink(os.path.join(self.directory, "SIM2.AIR"))

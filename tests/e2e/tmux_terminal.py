@@ -67,6 +67,30 @@ def make_simulator_directory(prefix, demo_aircraft, patcher=None):
     return directory
 
 
+def as_another_user(test, program):
+    """A command line that runs `program` so that a folder without write permission
+    is read-only to it: as it is when the tests do not run as root, else as the user
+    nobody, from a copy of `program` that nobody may run. Skips the test, saying
+    why, where neither can be arranged."""
+    if os.geteuid() != 0:
+        return shlex.quote(program)
+    setpriv = shutil.which("setpriv")
+    if not setpriv:
+        test.skipTest("as root a folder without write permission is still writable, and setpriv "
+                      "(util-linux) is not here to run tintbay as nobody")
+    place = tempfile.mkdtemp(prefix="tintbay-e2e-nobody-")
+    test.addCleanup(shutil.rmtree, place, True)
+    os.chmod(place, 0o755)
+    copy = os.path.join(place, os.path.basename(program))
+    shutil.copy(program, copy)
+    os.chmod(copy, 0o755)
+    words = [setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", copy]
+    if subprocess.run(words + ["--version"], capture_output=True).returncode != 0:
+        test.skipTest("as root a folder without write permission is still writable, and nobody cannot run "
+                      "tintbay here")
+    return " ".join(shlex.quote(word) for word in words)
+
+
 def read_files(directory, names):
     """The contents of the files `names` of `directory`, by name."""
     contents = {}

@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 // In the order of FileError.
-constexpr std::array<std::string_view, 11> kDosMessages = {{
+constexpr std::array<std::string_view, 12> kDosMessages = {{
     "File not found",
     "Access denied",
     "Access denied",
@@ -19,8 +19,9 @@ constexpr std::array<std::string_view, 11> kDosMessages = {{
     "Access denied",
     "Access denied",
     "Access denied",
+    "Too many open files",
 }};
-static_assert(kDosMessages.size() == static_cast<std::size_t>(FileError::CannotWrite) + 1);
+static_assert(kDosMessages.size() == static_cast<std::size_t>(FileError::TooManyFiles) + 1);
 
 }  // namespace
 

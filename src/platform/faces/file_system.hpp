@@ -1,11 +1,30 @@
 // The files of the current directory that the program itself writes and removes.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace platform {
 
 enum class RemoveResult { Removed, NotPresent, Refused };
+
+/// Why a file of the program's own could not be written, in terms of what the
+/// user can see and mend.
+enum class WriteError {
+  ReadOnlyFile,    ///< a read-only file of that name is in the way
+  NotAFile,        ///< a directory, a FIFO or a device of that name is in the way
+  InUse,           ///< another program holds the file of that name
+  ReadOnlyFolder,  ///< the folder takes no new file: no permission to write in it, a read-only disk
+  DiskFull,        ///< no room for the file, for its directory entry, or past a file-size limit
+  TooManyFiles,    ///< no file descriptor or handle left to write it with
+  CannotWrite,     ///< any other reason
+};
+
+/// True for an error of a file in the way: the program refused to replace that
+/// file, which is then not the program's own to remove.
+constexpr bool InTheWay(WriteError error) {
+  return error == WriteError::ReadOnlyFile || error == WriteError::NotAFile || error == WriteError::InUse;
+}
 
 /// What a file made anew is called until it takes its name's place, after its own
 /// name: "ff" is written as "ff.tintbay-new" and then put in place of "ff".
@@ -14,9 +33,9 @@ inline constexpr std::string_view kTemporarySuffix = ".tintbay-new";
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  /// Creates `name` or replaces its whole content with `content`, then closes it.
-  /// Throws PlatformFailure when the file cannot be written.
-  virtual void WriteTextFile(std::string_view name, std::string_view content) = 0;
+  /// Creates `name` or replaces its whole content with `content`, then closes it:
+  /// nullopt when done, else why not, `name` then as it was.
+  virtual std::optional<WriteError> WriteTextFile(std::string_view name, std::string_view content) = 0;
   /// Deletes `name` if it is present; tells which of the three happened.
   virtual RemoveResult Remove(std::string_view name) = 0;
   /// True when a file (not a directory) named `name` is present, its name matched

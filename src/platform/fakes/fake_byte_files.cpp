@@ -17,24 +17,36 @@ LoadedFile FakeByteFiles::Load(std::string_view name) {
     return NotLoaded(error->second);
   }
   if (const auto refused = RefusedSize(found->second.size())) return NotLoaded(*refused);
-  return LoadedFile{.error = std::nullopt, .path = found->first, .bytes = found->second};
+  return LoadedFile{
+      .error = std::nullopt, .path = found->first, .bytes = found->second, .stamp = StampOf(found->first)};
 }
 
-std::optional<FileError> FakeByteFiles::WriteBack(std::string_view path, std::span<const std::uint8_t> loaded,
-                                                  std::span<const std::uint8_t> bytes) {
-  const auto changed = FindChangedBytes(loaded, bytes);
+std::optional<FileError> FakeByteFiles::WriteBack(LoadedFile& loaded, std::span<const std::uint8_t> bytes) {
+  const auto file = files.find(loaded.path);
+  const auto error = write_errors.find(loaded.path);
+  if (error != write_errors.end() && error->second == FileError::ReadOnly) return error->second;
+  const auto changed = FindChangedBytes(loaded.bytes, bytes);
   if (!changed) return std::nullopt;
-  const auto file = files.find(path);
   if (file == files.end()) return FileError::NotFound;
-  if (const auto error = write_errors.find(path); error != write_errors.end()) return error->second;
-  if (file->second.size() != bytes.size()) return FileError::ChangedSinceLoaded;
+  if (error != write_errors.end()) return error->second;
+  if (StampOf(file->first) != loaded.stamp) return FileError::ChangedSinceLoaded;
   file->second.assign(bytes.begin(), bytes.end());
+  ++changes[file->first];
   writes.push_back({file->first, *changed, WithinOneSector(*changed)});
+  loaded.bytes.assign(bytes.begin(), bytes.end());
+  loaded.stamp = StampOf(file->first);
   return std::nullopt;
 }
 
 void FakeByteFiles::Put(const std::string& name, std::string_view content) {
   files[name].assign(content.begin(), content.end());
+  ++changes[name];
+}
+
+FileStamp FakeByteFiles::StampOf(const std::string& name) const {
+  const auto file = files.find(name);
+  const auto count = changes.find(name);
+  return {file == files.end() ? 0 : file->second.size(), count == changes.end() ? 0 : count->second};
 }
 
 std::string FakeByteFiles::Text(const std::string& name) const {

@@ -16,11 +16,14 @@ class FakeByteFiles : public ByteFiles {
   /// Finds `name` as the real file systems do: the exact name first, else the
   /// first name (in sorted order) that differs only in case.
   LoadedFile Load(std::string_view name) override;
-  std::optional<FileError> WriteBack(std::string_view path, std::span<const std::uint8_t> loaded,
-                                     std::span<const std::uint8_t> bytes) override;
+  /// Refuses a file with ReadOnly among `write_errors` whatever changes, any other
+  /// of them when something changes, and one changed since it was loaded.
+  std::optional<FileError> WriteBack(LoadedFile& loaded, std::span<const std::uint8_t> bytes) override;
 
-  /// Sets a file's content from text.
+  /// Sets a file's content from text, as another program would change it.
   void Put(const std::string& name, std::string_view content);
+  /// A file's stamp: its size, and how often it was changed for its time.
+  FileStamp StampOf(const std::string& name) const;
   /// A file's content as text; empty when there is no such file.
   std::string Text(const std::string& name) const;
 
@@ -35,6 +38,8 @@ class FakeByteFiles : public ByteFiles {
   std::map<std::string, FileError, std::less<>> load_errors;
   std::map<std::string, FileError, std::less<>> write_errors;
   std::vector<Write> writes;
+  /// How often each file was changed, through Put or WriteBack.
+  std::map<std::string, std::int64_t, std::less<>> changes;
 };
 
 }  // namespace platform::fake

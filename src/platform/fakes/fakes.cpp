@@ -29,13 +29,12 @@ CommandOutcome FakeCommandInterpreter::Run(std::string_view command_line) {
   return {};
 }
 
-void FakeFileSystem::WriteTextFile(std::string_view name, std::string_view content) {
+std::optional<WriteError> FakeFileSystem::WriteTextFile(std::string_view name, std::string_view content) {
   writes.emplace_back(name);
   if (on_write) on_write(name);
-  if (auto failure = write_failures.find(name); failure != write_failures.end()) {
-    throw PlatformFailure(failure->second, std::string(name));
-  }
+  if (auto failure = write_failures.find(name); failure != write_failures.end()) return failure->second;
   files[std::string(name)] = std::string(content);
+  return std::nullopt;
 }
 
 bool FakeFileSystem::Present(std::string_view name) {

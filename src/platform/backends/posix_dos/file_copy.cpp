@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "platform/backends/posix_dos/posix_fd.hpp"
 #include "platform/backends/posix_dos/system_calls.hpp"
@@ -11,14 +12,16 @@ namespace platform {
 
 namespace {
 
+// The buffer is on the heap: under a tight limit a want of memory then ends the
+// program with "Out of memory", where a stack that cannot grow would kill it.
 CopyResult CopyThroughBuffer(int source, int destination) {
-  char buffer[1 << 16];
+  std::vector<char> buffer(std::size_t{1} << 16);
   for (;;) {
-    const ssize_t got = ::read(source, buffer, sizeof buffer);
+    const ssize_t got = ::read(source, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return {errno, true};
     if (got == 0) return {};
-    if (!WriteAll(destination, std::string_view(buffer, static_cast<std::size_t>(got))))
+    if (!WriteAll(destination, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
       return {errno, false};
   }
 }

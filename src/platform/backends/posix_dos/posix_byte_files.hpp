@@ -11,9 +11,10 @@ class PosixByteFiles final : public ByteFiles {
   /// Writes beside the file a symbolic link points to, so the link stays a link;
   /// an in-place write keeps the file's inode, hard links, owner and permissions,
   /// and a copy takes over its permissions and, where allowed, its owner. Like DOS,
-  /// a file with no write permission bit is read-only, for the superuser too.
-  std::optional<FileError> WriteBack(std::string_view path, std::span<const std::uint8_t> loaded,
-                                     std::span<const std::uint8_t> bytes) override;
+  /// a file with no write permission bit is read-only, for the superuser too. A
+  /// copy left beside the file by a patcher that was killed is removed by the next
+  /// write of the file.
+  std::optional<FileError> WriteBack(LoadedFile& file, std::span<const std::uint8_t> bytes) override;
 };
 
 }  // namespace platform

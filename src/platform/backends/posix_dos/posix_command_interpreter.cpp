@@ -128,7 +128,7 @@ struct CopyFailure {
 std::string CopyReason(int error, const std::string& destination, std::string otherwise) {
   switch (ShortageOf(error)) {
     case Shortage::Room: return "no room for " + destination;
-    case Shortage::Descriptors: return "too many files open";
+    case Shortage::Descriptors: return std::string(kTooManyFilesOpen);
     default: return otherwise;
   }
 }
@@ -146,7 +146,10 @@ std::optional<CopyFailure> CopyInto(int source, const struct stat& status, const
   if (copied.in_reading)
     return CopyFailure{not_found, CopyReason(copied.error, destination, shown + " cannot be read")};
   int error = copied.error;
-  if (error == 0 && ::fchmod(copy.fd(), status.st_mode & 0777) != 0) error = errno;
+  // A file system that keeps no Unix modes (FAT) refuses them: the copy is whole
+  // all the same, and runs as any file there runs. Where files cannot run there,
+  // starting it says so.
+  if (error == 0 && ::fchmod(copy.fd(), status.st_mode & 0777) != 0 && !KeepsNoModes(errno)) error = errno;
   if (const int closed = copy.Close(); error == 0) error = closed;
   if (error != 0) {
     return CopyFailure{
@@ -281,8 +284,15 @@ CommandOutcome Start(const ParsedCommandLine& parsed, const FoundNames& names) {
   if (!names.program || ::stat(names.program->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return NotRun(NotFound(program_name));
   }
-  UniqueFd input(::open(names.input ? names.input->c_str() : "/dev/null", O_RDONLY | O_CLOEXEC));
-  if (input.get() < 0) return Refused(program_name, errno, NotFound(parsed.input.value_or("input")));
+  // The input is the file of that name itself, never one a link leads to: a link
+  // put in the place of the script just written would have another file read.
+  UniqueFd input(::open(names.input ? names.input->c_str() : "/dev/null", O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (input.get() < 0) {
+    const int error = errno;
+    const std::string input_name = parsed.input.value_or("input");
+    return Refused(program_name, error,
+                   error == ENOENT ? NotFound(input_name) : input_name + " cannot be read");
+  }
   Output output(names.output, parsed.append_output);
   if (output.error() != 0) {
     return Refused(program_name, output.error(), parsed.output.value_or("output") + " cannot be created");

@@ -4,36 +4,40 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "platform/backends/posix_dos/file_replacement.hpp"
 #include "platform/backends/posix_dos/find_dos_name.hpp"
 #include "platform/backends/posix_dos/posix_fd.hpp"
 #include "platform/backends/posix_dos/system_errors.hpp"
-#include "platform/faces/failure.hpp"
 
 namespace platform {
 
 namespace {
 
-[[noreturn]] void Fail(Failure failure, std::string_view name, int error) {
-  throw PlatformFailure(failure, std::string(name), std::strerror(error));
+// What stands in the way of a file of the program's own, for an errno of
+// DosReplaceable.
+WriteError InTheWayOf(int error) {
+  switch (error) {
+    case EACCES: return WriteError::ReadOnlyFile;
+    case EAGAIN: return WriteError::InUse;
+    case EISDIR:
+    case EINVAL: return WriteError::NotAFile;
+    default: return WriteErrorOf(error);
+  }
 }
 
 }  // namespace
 
-void PosixFileSystem::WriteTextFile(std::string_view name, std::string_view content) {
+std::optional<WriteError> PosixFileSystem::WriteTextFile(std::string_view name, std::string_view content) {
   const std::string path(name);
-  if (const int error = DosReplaceable(path); error != 0) Fail(FailureOfOpening(error), name, error);
+  if (const int error = DosReplaceable(path); error != 0) return InTheWayOf(error);
   FileReplacement file(path, 0666);
-  if (file.error() != 0) Fail(FailureOfOpening(file.error()), name, file.error());
-  if (!WriteAll(file.fd(), content)) {
-    const int error = errno;
-    Fail(FailureOfWriting(error), name, error);
-  }
-  if (const int error = file.Close(); error != 0) Fail(FailureOfWriting(error), name, error);
-  if (const int error = file.Replace(); error != 0) Fail(FailureOfOpening(error), name, error);
+  if (file.error() != 0) return WriteErrorOf(file.error());
+  if (!WriteAll(file.fd(), content)) return WriteErrorOf(errno);
+  if (const int error = file.Close(); error != 0) return WriteErrorOf(error);
+  if (const int error = file.Replace(); error != 0) return WriteErrorOf(error);
+  return std::nullopt;
 }
 
 RemoveResult PosixFileSystem::Remove(std::string_view name) {

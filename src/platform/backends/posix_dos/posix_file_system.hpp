@@ -10,8 +10,8 @@ class PosixFileSystem final : public FileSystem {
   /// Makes the file anew under its temporary name and renames it over `name`, so
   /// that a link named `name` is replaced and its target never written. Like DOS,
   /// it refuses a read-only file (one with no write permission bit), even for the
-  /// superuser, and a file that another program holds locked.
-  void WriteTextFile(std::string_view name, std::string_view content) override;
+  /// superuser, a file that another program holds locked, and anything but a file.
+  std::optional<WriteError> WriteTextFile(std::string_view name, std::string_view content) override;
   /// Deletes the entry itself: a link, never what it leads to.
   RemoveResult Remove(std::string_view name) override;
   /// Matches the name without regard to case, as DOS does; a link counts as the

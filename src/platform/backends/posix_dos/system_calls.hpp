@@ -1,6 +1,7 @@
 // The calls each POSIX system makes its own way: exchanging two names, copying a
 // file's contents in one call, flushing a file to the storage itself, naming the
-// running program's file, and waiting for input from a terminal. The build takes
+// running program's file, reading a file's modification time, and waiting for
+// input from a terminal. The build takes
 // one body of them: system_calls_linux.cpp, system_calls_darwin.cpp, or
 // system_calls_posix.cpp for any other system, which offers no exchange and no
 // copy of its own, flushes with fsync and names no program file. Every caller has
@@ -8,9 +9,11 @@
 #pragma once
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -37,6 +40,9 @@ int FlushToStorage(int fd);
 /// The running program's file, as an absolute path without links; empty where the
 /// system does not tell it.
 std::string RunningProgramPath();
+
+/// The modification time that `status` holds, in nanoseconds.
+std::int64_t ModificationTime(const struct stat& status);
 
 /// Waits as poll() does, for no longer than `timeout_ms` (-1: for ever), until one
 /// of `descriptors` has input (events POLLIN), with the call that serves terminals

@@ -60,6 +60,10 @@ std::string RunningProgramPath() {
   return resolved;
 }
 
+std::int64_t ModificationTime(const struct stat& status) {
+  return static_cast<std::int64_t>(status.st_mtimespec.tv_sec) * 1000000000 + status.st_mtimespec.tv_nsec;
+}
+
 int PollForInput(std::span<pollfd> descriptors, int timeout_ms) {
   return PollBySelect(descriptors, timeout_ms);
 }

@@ -32,6 +32,10 @@ std::string RunningProgramPath() {
   return program;
 }
 
+std::int64_t ModificationTime(const struct stat& status) {
+  return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
 int PollForInput(std::span<pollfd> descriptors, int timeout_ms) {
   return ::poll(descriptors.data(), descriptors.size(), timeout_ms);
 }

@@ -25,6 +25,10 @@ int FlushToStorage(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 std::string RunningProgramPath() { return {}; }
 
+std::int64_t ModificationTime(const struct stat& status) {
+  return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
 int PollForInput(std::span<pollfd> descriptors, int timeout_ms) {
   return PollBySelect(descriptors, timeout_ms);
 }

@@ -25,10 +25,24 @@ std::string FinalPathOf(HANDLE file) {
   return Narrow(path);
 }
 
-std::optional<std::uint64_t> SizeOf(HANDLE file) {
-  LARGE_INTEGER size{};
-  if (::GetFileSizeEx(file, &size) == 0) return std::nullopt;
-  return static_cast<std::uint64_t>(size.QuadPart);
+// The stamp of the file open as `file`: its size and its last write time.
+std::optional<FileStamp> StampOf(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (::GetFileInformationByHandle(file, &information) == 0) return std::nullopt;
+  const auto high = [](DWORD upper, DWORD lower) { return (std::uint64_t{upper} << 32) | lower; };
+  return FileStamp{high(information.nFileSizeHigh, information.nFileSizeLow),
+                   static_cast<std::int64_t>(high(information.ftLastWriteTime.dwHighDateTime,
+                                                  information.ftLastWriteTime.dwLowDateTime))};
+}
+
+// The stamp of the file at `path`, opened anew: the times of a file are brought up
+// to date when a handle that wrote it is closed.
+std::optional<FileStamp> StampOf(const std::wstring& path) {
+  UniqueHandle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::nullopt;
+  return StampOf(file.get());
 }
 
 // Writes all of `bytes` at the file position; nullopt when done.
@@ -63,7 +77,6 @@ std::optional<FileError> WriteInPlace(UniqueHandle file, std::size_t first,
 std::optional<FileError> ReplaceWhole(const std::wstring& target, DWORD attributes,
                                       std::span<const std::uint8_t> bytes) {
   const std::wstring temporary = TemporaryNameOf(target);
-  ::DeleteFileW(temporary.c_str());  // a copy left by a killed patcher
   const DWORD kept = attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
   UniqueHandle copy(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -97,14 +110,15 @@ LoadedFile Win32ByteFiles::Load(std::string_view name) {
   if (!file) return NotLoaded(FileErrorOf(::GetLastError(), FileError::CannotRead));
   // Devices ("con", "nul", "com1") have names in every directory; they are no files.
   if (::GetFileType(file.get()) != FILE_TYPE_DISK) return NotLoaded(FileError::NotAFile);
-  const auto size = SizeOf(file.get());
-  if (!size) return NotLoaded(FileErrorOf(::GetLastError(), FileError::CannotRead));
-  if (const auto refused = RefusedSize(*size)) return NotLoaded(*refused);
+  const auto stamp = StampOf(file.get());
+  if (!stamp) return NotLoaded(FileErrorOf(::GetLastError(), FileError::CannotRead));
+  if (const auto refused = RefusedSize(stamp->size)) return NotLoaded(*refused);
 
   LoadedFile loaded;
   loaded.path = FinalPathOf(file.get());
   if (loaded.path.empty()) loaded.path = std::string(name);
-  loaded.bytes.resize(static_cast<std::size_t>(*size));
+  loaded.stamp = *stamp;
+  loaded.bytes.resize(static_cast<std::size_t>(stamp->size));
   std::size_t got = 0;
   while (got < loaded.bytes.size()) {
     DWORD n = 0;
@@ -118,28 +132,38 @@ LoadedFile Win32ByteFiles::Load(std::string_view name) {
   return loaded;
 }
 
-std::optional<FileError> Win32ByteFiles::WriteBack(std::string_view path,
-                                                   std::span<const std::uint8_t> loaded,
-                                                   std::span<const std::uint8_t> bytes) {
-  const auto changed = FindChangedBytes(loaded, bytes);
-  if (!changed) return std::nullopt;  // the file already holds exactly this
-
-  const std::wstring target = Widen(path);
+std::optional<FileError> Win32ByteFiles::WriteBack(LoadedFile& loaded, std::span<const std::uint8_t> bytes) {
+  const std::wstring target = Widen(loaded.path);
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return WriteFailure(::GetLastError());
+  // Read-only is refused even when nothing would change: a file that cannot be
+  // written is never reported as written.
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return FileError::ReadOnly;
-  UniqueHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  const auto changed = FindChangedBytes(loaded.bytes, bytes);
+  if (!changed) return std::nullopt;  // the file already holds exactly this
+  UniqueHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return WriteFailure(::GetLastError());
-  const auto size = SizeOf(file.get());
-  if (!size) return WriteFailure(::GetLastError());
-  if (*size != bytes.size()) return FileError::ChangedSinceLoaded;
+  const auto stamp = StampOf(file.get());
+  if (!stamp) return WriteFailure(::GetLastError());
+  if (*stamp != loaded.stamp) return FileError::ChangedSinceLoaded;
+  // A copy that a killed patcher left behind goes with the next write; one that
+  // another patcher has open is not deleted.
+  ::DeleteFileW(TemporaryNameOf(target).c_str());
 
+  std::optional<FileError> error;
   if (WithinOneSector(*changed)) {
-    return WriteInPlace(std::move(file), changed->first, bytes.subspan(changed->first, changed->count));
+    error = WriteInPlace(std::move(file), changed->first, bytes.subspan(changed->first, changed->count));
+  } else {
+    file.Close();  // the copy is moved over the file, which must not be open then
+    error = ReplaceWhole(target, attributes, bytes);
   }
-  file.Close();  // the copy is moved over the file, which must not be open then
-  return ReplaceWhole(target, attributes, bytes);
+  if (error) return error;
+  loaded.bytes.assign(bytes.begin(), bytes.end());
+  const auto written = StampOf(target);
+  if (!written) return WriteFailure(::GetLastError());
+  loaded.stamp = *written;
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -10,11 +10,11 @@ class Win32ByteFiles final : public ByteFiles {
   /// The path it gives is the file's own, through any link, so a link stays a link.
   LoadedFile Load(std::string_view name) override;
   /// A change within one sector is one positioned write into the file, which keeps
-  /// its hard links, security and times. A larger one is a complete copy, flushed
-  /// to the disk and moved over the file with the same attributes. A file with the
-  /// read-only attribute is refused, as DOS refuses it.
-  std::optional<FileError> WriteBack(std::string_view path, std::span<const std::uint8_t> loaded,
-                                     std::span<const std::uint8_t> bytes) override;
+  /// its hard links and security. A larger one is a complete copy, flushed to the
+  /// disk and moved over the file with the same attributes. A file with the
+  /// read-only attribute is refused, as DOS refuses it. A copy left beside the file
+  /// by a patcher that was killed is deleted by the next write of the file.
+  std::optional<FileError> WriteBack(LoadedFile& loaded, std::span<const std::uint8_t> bytes) override;
 };
 
 }  // namespace platform

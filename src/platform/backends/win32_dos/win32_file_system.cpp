@@ -22,10 +22,6 @@ bool HeldOpen(const std::wstring& path) {
   return !probe && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-[[noreturn]] void Fail(Failure failure, std::string_view name, unsigned long error) {
-  throw PlatformFailure(failure, std::string(name), SystemMessage(error));
-}
-
 // Writes all of `bytes`; 0 when done, else the system's error.
 unsigned long WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -40,13 +36,13 @@ unsigned long WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
-void Win32FileSystem::WriteTextFile(std::string_view name, std::string_view content) {
+std::optional<WriteError> Win32FileSystem::WriteTextFile(std::string_view name, std::string_view content) {
   const std::wstring path = Widen(name);
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // DOS opens neither a directory nor a read-only file for writing.
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) Fail(Failure::PathFileAccess, name, ERROR_DIRECTORY);
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) Fail(Failure::PathFileAccess, name, ERROR_ACCESS_DENIED);
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return WriteError::NotAFile;
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return WriteError::ReadOnlyFile;
   }
 
   // A stale temporary goes first; the new one is created only where nothing of its
@@ -55,25 +51,20 @@ void Win32FileSystem::WriteTextFile(std::string_view name, std::string_view cont
   ::DeleteFileW(temporary.c_str());
   UniqueHandle file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) {
-    const DWORD error = ::GetLastError();
-    Fail(FailureOfOpening(error), name, error);
-  }
-  auto fail = [&](Failure failure, unsigned long error) {
+  if (!file) return WriteErrorOf(::GetLastError());
+  auto fail = [&](WriteError error) {
     file.Close();
     ::DeleteFileW(temporary.c_str());
-    Fail(failure, name, error);
+    return error;
   };
-  if (const unsigned long error = WriteAll(file.get(), content); error != 0)
-    fail(FailureOfWriting(error), error);
-  if (!file.Close()) {
-    const DWORD error = ::GetLastError();
-    fail(FailureOfWriting(error), error);
-  }
+  if (const unsigned long error = WriteAll(file.get(), content); error != 0) return fail(WriteErrorOf(error));
+  if (!file.Close()) return fail(WriteErrorOf(::GetLastError()));
   if (::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) == 0) {
     const DWORD error = ::GetLastError();
-    fail(HeldOpen(path) ? Failure::PermissionDenied : FailureOfOpening(error), error);
+    // Another program that holds the file open shows only as access denied.
+    return fail(HeldOpen(path) ? WriteError::InUse : WriteErrorOf(error));
   }
+  return std::nullopt;
 }
 
 RemoveResult Win32FileSystem::Remove(std::string_view name) {

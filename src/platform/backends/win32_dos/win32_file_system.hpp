@@ -19,7 +19,7 @@ class Win32FileSystem final : public FileSystem {
   /// link named `name` is replaced, never written through, and a kill leaves the
   /// old file or the new one. Like DOS, refuses a file with the read-only
   /// attribute and one that another program holds open.
-  void WriteTextFile(std::string_view name, std::string_view content) override;
+  std::optional<WriteError> WriteTextFile(std::string_view name, std::string_view content) override;
   RemoveResult Remove(std::string_view name) override;
   bool Present(std::string_view name) override;
 };
