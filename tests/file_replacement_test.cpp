@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,30 @@ TEST(FileReplacementTest, AppendedOutputGoesOnlyToAPlainFile) {
   }
   EXPECT_EQ(ReadFile(home), "export PATH\n");
   EXPECT_EQ(ReadFile("SIM2.AIR"), "aircraft");
+}
+
+// A file that another program holds locked is in the way of a command's output,
+// as a read-only one is: the command fails, and the program goes on.
+TEST(FileReplacementTest, AnOutputFileInTheWayFailsTheCommandOnly) {
+  ScopedTempDir dir;
+  PosixCommandInterpreter interpreter;
+  WriteFile("SIM2.AIR", "aircraft");
+  WriteFile("d.exe", kFakePatcher, 0755);
+  WriteFile("locked", "held\n");
+  WriteFile("read-only", "kept\n", 0444);
+  const UniqueFd holder(::open("locked", O_RDONLY | O_CLOEXEC));
+  ASSERT_EQ(::flock(holder.get(), LOCK_EX), 0);
+  for (const char* name : {"locked", "read-only"}) {
+    for (const char* redirection : {" >", " >>"}) {
+      SCOPED_TRACE(std::string(redirection) + name);
+      CommandOutcome outcome;
+      EXPECT_NO_THROW(outcome = interpreter.Run(std::string("d.exe sim2.air<sim2.air") + redirection + name));
+      EXPECT_FALSE(outcome.succeeded);
+      EXPECT_EQ(outcome.reason, std::string(name) + " cannot be created");
+    }
+  }
+  EXPECT_EQ(ReadFile("locked"), "held\n");
+  EXPECT_EQ(ReadFile("read-only"), "kept\n");
 }
 
 // Stand-ins for the kernel's ways of copying. The one that copies a part moves

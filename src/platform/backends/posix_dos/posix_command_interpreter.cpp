@@ -79,6 +79,7 @@ class Output {
       plain_.Reset(::open("/dev/null", O_WRONLY | O_CLOEXEC));
     } else if (const int refusal = DosReplaceable(*name); refusal != 0) {
       error_ = refusal;
+      in_the_way_ = true;
       return;
     } else if (!append) {
       replacement_.emplace(*name, 0666);
@@ -101,6 +102,9 @@ class Output {
 
   /// 0 when the output is open, else the errno of opening it.
   int error() const { return error_; }
+  /// Whether a file of the output's name is in the way (read-only, locked, not a
+  /// plain file): the command fails, whatever error() says.
+  bool in_the_way() const { return in_the_way_; }
   int fd() const { return replacement_ ? replacement_->fd() : plain_.get(); }
   /// Writes what a command reports, where the output is open.
   void Report(std::string_view text) {
@@ -115,6 +119,7 @@ class Output {
   UniqueFd plain_;
   std::optional<FileReplacement> replacement_;
   int error_ = 0;
+  bool in_the_way_ = false;
 };
 
 // A COPY that failed: what it reports on its output, and the reason it gives.
@@ -295,7 +300,9 @@ CommandOutcome Start(const ParsedCommandLine& parsed, const FoundNames& names) {
   }
   Output output(names.output, parsed.append_output);
   if (output.error() != 0) {
-    return Refused(program_name, output.error(), parsed.output.value_or("output") + " cannot be created");
+    std::string reason = parsed.output.value_or("output") + " cannot be created";
+    return output.in_the_way() ? NotRun(std::move(reason))
+                               : Refused(program_name, output.error(), std::move(reason));
   }
   ErrorPipe errors = OpenErrorPipe(program_name);
   std::vector<std::string> arguments{program_name};
