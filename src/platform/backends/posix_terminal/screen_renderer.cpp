@@ -78,6 +78,11 @@ void ScreenRenderer::SetAttribute(std::string& out, std::uint8_t attribute) {
   }
 }
 
+void ScreenRenderer::ForgetAttributes() {
+  foreground_ = background_ = -1;
+  bold_ = reversed_ = false;
+}
+
 void ScreenRenderer::MoveTo(std::string& out, int row, int column) {
   if (row == cursor_row_ && column == cursor_column_) return;
   out += Cached(move_strings_[(row - 1) * kScreenColumns + column - 1],
@@ -100,8 +105,7 @@ std::string ScreenRenderer::Render(const Frame& frame) {
   if (!valid_) {
     out += strings_.reset;
     out += strings_.clear;
-    foreground_ = background_ = -1;
-    bold_ = reversed_ = false;
+    ForgetAttributes();
     cursor_row_ = cursor_column_ = -1;
   }
   for (int row = 1; row <= kScreenRows; ++row) {
@@ -129,8 +133,7 @@ std::string ScreenRenderer::Render(const Frame& frame) {
 
 std::string ScreenRenderer::RenderFinal(const Frame& frame) {
   std::string out = strings_.reset + strings_.clear;
-  foreground_ = background_ = -1;
-  bold_ = reversed_ = false;
+  ForgetAttributes();
   cursor_row_ = cursor_column_ = -1;
   for (int row = 1; row <= kScreenRows; ++row) {
     int last = 0;
@@ -154,13 +157,11 @@ std::string ScreenRenderer::RenderFinal(const Frame& frame) {
 std::string ScreenRenderer::RenderInline(std::string_view characters, std::uint8_t attribute) {
   // What the terminal has current is not known: what is needed is sent whole.
   std::string out;
-  foreground_ = background_ = -1;
-  bold_ = reversed_ = false;
+  ForgetAttributes();
   SetAttribute(out, attribute);
   for (char c : characters) out += Glyph(static_cast<std::uint8_t>(c));
   out += strings_.reset;
-  foreground_ = background_ = -1;
-  bold_ = reversed_ = false;
+  ForgetAttributes();
   return out;
 }
 

@@ -49,6 +49,8 @@ class ScreenRenderer {
 
  private:
   void SetAttribute(std::string& out, std::uint8_t attribute);
+  /// After a reset, or where what the terminal has current is not known.
+  void ForgetAttributes();
   void MoveTo(std::string& out, int row, int column);
   void PutCell(std::string& out, std::uint8_t character, std::uint8_t attribute, int row, int column);
 
