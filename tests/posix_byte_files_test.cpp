@@ -6,12 +6,10 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,11 +19,15 @@
 
 #include "platform/backends/posix_dos/posix_byte_files.hpp"
 #include "platform/backends/posix_dos/system_calls.hpp"
+#include "posix_test_support.hpp"
 #include "temp_dir.hpp"
 
 namespace platform {
 namespace {
 
+using testing_support::Entries;
+using testing_support::InChild;
+using testing_support::LimitFileSize;
 using testing_support::ReadFile;
 using testing_support::ScopedTempDir;
 using testing_support::WriteFile;
@@ -203,27 +205,18 @@ TEST(PosixByteFilesTest, TheNextWriteRemovesTheCopiesThatKilledPatchersLeft) {
   ASSERT_EQ(::flock(live, LOCK_EX), 0);
   EXPECT_EQ(Change("sim2.air", {{0xAE, 5}}), std::nullopt);
   ::close(live);
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(".")) left.push_back(entry.path().filename());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{".sim2.air.tintbay-live01", ".sim2.air.tintbay-notours",
-                                            ".sim3.air.tintbay-Ab12Cd", "sim2.air"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{".sim2.air.tintbay-live01", ".sim2.air.tintbay-notours",
+                                                 ".sim3.air.tintbay-Ab12Cd", "sim2.air"}));
 }
 
 TEST(PosixByteFilesTest, AFullDiskLeavesTheFileAsItWas) {
   ScopedTempDir dir;
   const std::string original = Aircraft(4096);
   WriteFile("sim2.air", original);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit = {1000, 1000};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::_exit(Change("sim2.air", {{0x000, 5}, {0xE00, 6}}) == FileError::DiskFull ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(InChild([] {
+    LimitFileSize(1000, false);
+    return Change("sim2.air", {{0x000, 5}, {0xE00, 6}}) == FileError::DiskFull;
+  }));
   EXPECT_TRUE(ReadFile("sim2.air") == original);
   EXPECT_EQ(FilesIn("."), 1u) << "no file left behind";
 }

@@ -15,12 +15,10 @@ namespace {
 
 using testing_support::ChildRun;
 using testing_support::Entries;
-using testing_support::Exists;
 using testing_support::InChild;
 using testing_support::kInstall;
 using testing_support::LeaveDescriptors;
 using testing_support::LimitFileSize;
-using testing_support::ReadFile;
 using testing_support::RunInChild;
 using testing_support::ScopedTempDir;
 using testing_support::WriteFile;
