@@ -5,25 +5,27 @@
 
 #include <cerrno>
 
+#include "platform/backends/posix_dos/posix_fd.hpp"
+
 namespace platform {
 
-std::optional<std::string> FindDosName(std::string_view name, const std::string& directory) {
+std::optional<std::string> FindDosName(std::string_view name) {
   errno = ENOENT;
   if (name.empty()) return std::nullopt;
   const std::string exact(name);
-  const std::string path = directory == "." ? exact : directory + "/" + exact;
   struct stat status {};
-  if (lstat(path.c_str(), &status) == 0) return exact;
+  if (lstat(exact.c_str(), &status) == 0) return exact;
   if (exact.find('/') != std::string::npos) return std::nullopt;
 
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return std::nullopt;  // errno tells why: no descriptor left, no permission
   std::optional<std::string> found;
-  while (const dirent* entry = readdir(dir)) {
-    const std::string_view candidate(entry->d_name);
-    if (SameDosName(candidate, name) && (!found || candidate < *found)) found = std::string(candidate);
+  {
+    const UniqueDir dir(opendir("."));
+    if (!dir) return std::nullopt;  // errno tells why: no descriptor left, no permission
+    while (const dirent* entry = readdir(dir.get())) {
+      const std::string_view candidate(entry->d_name);
+      if (SameDosName(candidate, name) && (!found || candidate < *found)) found = std::string(candidate);
+    }
   }
-  closedir(dir);
   errno = ENOENT;
   return found;
 }

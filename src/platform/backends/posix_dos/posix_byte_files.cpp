@@ -76,10 +76,10 @@ std::string CopyPrefixOf(std::string_view file_name) {
 // copy that another patcher is making right now stays.
 void RemoveStaleCopies(const std::string& directory, std::string_view file_name) {
   const std::string prefix = CopyPrefixOf(file_name);
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return;
+  const UniqueDir dir(::opendir(directory.c_str()));
+  if (!dir) return;
   std::vector<std::string> stale;
-  while (const dirent* entry = ::readdir(dir)) {
+  while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name(entry->d_name);
     if (name.size() != prefix.size() + kCopyLetters || !name.starts_with(prefix)) continue;
     const std::string path = directory + "/" + std::string(name);
@@ -88,7 +88,6 @@ void RemoveStaleCopies(const std::string& directory, std::string_view file_name)
     if (copy.get() < 0 || ::fstat(copy.get(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
     if (::flock(copy.get(), LOCK_EX | LOCK_NB) == 0) stale.push_back(path);
   }
-  ::closedir(dir);
   for (const std::string& path : stale) ::unlink(path.c_str());
 }
 
@@ -119,12 +118,13 @@ std::optional<FileError> ReplaceWhole(const std::string& directory, const std::s
   if (copy.get() < 0) return WriteFailure(errno);
   // Locked until it is in place, through a second descriptor of the same open
   // file, which outlives the copy's own: no other patcher takes it for stale.
-  ::flock(copy.get(), LOCK_EX);
-  const UniqueFd locked(::dup(copy.get()));
   auto fail = [&](int error) {
     ::unlink(temporary.c_str());
     return WriteFailure(error);
   };
+  ::flock(copy.get(), LOCK_EX);
+  const UniqueFd locked(::dup(copy.get()));
+  if (locked.get() < 0) return fail(errno);
   if (!WriteAll(copy.get(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     return fail(errno);
   }

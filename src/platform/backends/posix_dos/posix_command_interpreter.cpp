@@ -212,8 +212,7 @@ struct ErrorPipe {
 
 ErrorPipe OpenErrorPipe(std::string_view program_name) {
   int ends[2];
-  if (::pipe(ends) != 0) FailToStart(program_name, errno);
-  for (const int fd : ends) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  if (const int error = OpenPipe(ends); error != 0) FailToStart(program_name, error);
   return {UniqueFd(ends[0]), UniqueFd(ends[1])};
 }
 

@@ -1,5 +1,6 @@
 #include "platform/backends/posix_dos/posix_fd.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +33,12 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+int OpenPipe(int (&ends)[2]) {
+  if (::pipe(ends) != 0) return errno;
+  for (const int fd : ends) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  return 0;
 }
 
 }  // namespace platform

@@ -1,6 +1,10 @@
-// A file descriptor that closes itself, and writing a whole buffer to one.
+// A file descriptor and a directory that close themselves, writing a whole
+// buffer to a descriptor, and a pipe no started program inherits.
 #pragma once
 
+#include <dirent.h>
+
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -28,7 +32,17 @@ class UniqueFd {
   int fd_;
 };
 
+/// An open directory, closed when its holder goes.
+struct DirectoryCloser {
+  void operator()(DIR* directory) const { ::closedir(directory); }
+};
+using UniqueDir = std::unique_ptr<DIR, DirectoryCloser>;
+
 /// Writes all of `bytes`, going on after interruptions; false (with errno set) when it fails.
 bool WriteAll(int fd, std::string_view bytes);
+
+/// Opens a pipe whose ends no started program inherits (pipe2 is not on every
+/// system): 0, or the errno when it cannot be had.
+int OpenPipe(int (&ends)[2]);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/backends/posix_dos/posix_fd.hpp"
 #include "platform/backends/posix_dos/system_errors.hpp"
 #include "platform/faces/failure.hpp"
 
@@ -53,17 +54,20 @@ struct sigaction HandlerAction() {
   return action;
 }
 
+// Takes every wake-up the handler wrote, so that the next wait waits again.
+void DrainWakePipe() {
+  char buffer[64];
+  while (::read(g_wake_pipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
 }  // namespace
 
 SignalWatch::SignalWatch(StopHandler* on_stop) {
-  if (::pipe(g_wake_pipe) != 0) {
-    const int error = errno;
+  if (const int error = OpenPipe(g_wake_pipe); error != 0) {
     throw PlatformFailure(FailureOfOpening(error), "signal pipe", std::strerror(error));
   }
-  for (int fd : g_wake_pipe) {
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    ::fcntl(fd, F_SETFL, O_NONBLOCK);
-  }
+  for (int fd : g_wake_pipe) ::fcntl(fd, F_SETFL, O_NONBLOCK);
   g_stop_handler = on_stop;
   g_stop_requested = 0;
   g_continued = 0;
@@ -99,9 +103,7 @@ SignalWatch::~SignalWatch() {
 int SignalWatch::wake_fd() const { return g_wake_pipe[0]; }
 
 bool SignalWatch::TakeResize() {
-  char buffer[64];
-  while (::read(g_wake_pipe[0], buffer, sizeof buffer) > 0) {
-  }
+  DrainWakePipe();
   const bool resized = g_resized != 0;
   g_resized = 0;
   return resized;
@@ -114,11 +116,7 @@ void ThrowIfTerminationRequested() {
 void WaitForReadable(int fd) {
   pollfd ready[2] = {{fd, POLLIN, 0}, {g_wake_pipe[0], POLLIN, 0}};
   const nfds_t count = g_wake_pipe[0] >= 0 ? 2 : 1;
-  if (::poll(ready, count, -1) > 0 && count == 2 && (ready[1].revents & POLLIN) != 0) {
-    char buffer[64];
-    while (::read(g_wake_pipe[0], buffer, sizeof buffer) > 0) {
-    }
-  }
+  if (::poll(ready, count, -1) > 0 && count == 2 && (ready[1].revents & POLLIN) != 0) DrainWakePipe();
   StopIfRequested();
 }
 
