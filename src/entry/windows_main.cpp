@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "entry/memory_reserve.hpp"
 #include "entry/run_tintbay.hpp"
 #include "entry/windows_backend.hpp"
 #include "platform/backends/win32_console/console_window.hpp"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   platform::HandleOutput error_output(::GetStdHandle(STD_ERROR_HANDLE));
   platform::Win32ConsoleWindow window;
   entry::WindowsBackend backend({files, byte_files, interpreter, output, error_output}, window);
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return entry::RunTintbay(arguments, backend);
+  return entry::RunWithMemoryReserve(backend, [&] {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return entry::RunTintbay(arguments, backend);
+  });
 }
