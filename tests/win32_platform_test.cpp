@@ -2,8 +2,7 @@
 // program's files, the real command interpreter with the real patcher, the
 // patcher beside the program, the patcher's write-back, the standard streams, the
 // wait for a key on a console of the program's own and the one-program-per-folder
-// lock. They run under wine
-// here, with wine's own cmd.exe.
+// lock. They run under wine here, with wine's own cmd.exe.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -27,7 +26,6 @@
 #include "platform/backends/win32_dos/win32_file_system.hpp"
 #include "platform/backends/win32_dos/win32_handle.hpp"
 #include "platform/backends/win32_dos/win32_streams.hpp"
-#include "platform/backends/win32_dos/win32_text.hpp"
 #include "platform/faces/failure.hpp"
 #include "platform/fakes/fake_byte_files.hpp"
 #include "platform/fakes/fake_streams.hpp"

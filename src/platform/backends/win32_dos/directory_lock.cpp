@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/backends/win32_dos/system_errors.hpp"
+#include "platform/backends/win32_dos/win32_text.hpp"
+#include "platform/faces/failure.hpp"
+
 namespace platform {
 
 namespace {
@@ -55,8 +59,12 @@ DirectoryLock::DirectoryLock() {
   HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name.c_str());
   const DWORD error = ::GetLastError();
   mutex_ = UniqueHandle(mutex);
+  if (!mutex_ && error != ERROR_ACCESS_DENIED) {
+    // Without the lock the program would run beside another one: it ends instead.
+    throw PlatformFailure(FailureOfStarting(error), "the folder's lock", SystemMessage(error));
+  }
   if (!mutex_) {
-    busy_ = error == ERROR_ACCESS_DENIED;
+    busy_ = true;
   } else if (error == ERROR_ALREADY_EXISTS) {
     busy_ = true;
     mutex_.Close();

@@ -18,7 +18,8 @@ std::wstring DirectoryLockName(std::wstring_view path);
 class DirectoryLock {
  public:
   /// Takes the lock of the current directory and holds it for the object's
-  /// lifetime; programs started meanwhile do not inherit it.
+  /// lifetime; programs started meanwhile do not inherit it. Throws
+  /// PlatformFailure when the system cannot make the lock at all.
   DirectoryLock();
 
   /// True when another program holds the lock: this one holds nothing.

@@ -45,18 +45,6 @@ std::optional<FileStamp> StampOf(const std::wstring& path) {
   return StampOf(file.get());
 }
 
-// Writes all of `bytes` at the file position; nullopt when done.
-std::optional<FileError> WriteAll(HANDLE file, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const DWORD size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
-    if (::WriteFile(file, bytes.data(), size, &written, nullptr) == 0) return WriteFailure(::GetLastError());
-    if (written == 0) return FileError::DiskFull;
-    bytes = bytes.subspan(written);
-  }
-  return std::nullopt;
-}
-
 // The changed bytes, all within one sector, written at their offset with one
 // write: the file keeps its identity and needs no new disk space.
 std::optional<FileError> WriteInPlace(UniqueHandle file, std::size_t first,
@@ -87,7 +75,8 @@ std::optional<FileError> ReplaceWhole(const std::wstring& target, DWORD attribut
     ::DeleteFileW(temporary.c_str());
     return error;
   };
-  if (const auto error = WriteAll(copy.get(), bytes)) return fail(error);
+  const std::string_view whole(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (const unsigned long error = WriteAll(copy.get(), whole); error != 0) return fail(WriteFailure(error));
   if (::FlushFileBuffers(copy.get()) == 0) return fail(WriteFailure(::GetLastError()));
   if (!copy.Close()) return fail(WriteFailure(::GetLastError()));
   if (::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==

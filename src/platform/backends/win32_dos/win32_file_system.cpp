@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 
 #include "platform/backends/win32_dos/system_errors.hpp"
@@ -20,18 +19,6 @@ bool HeldOpen(const std::wstring& path) {
       ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   return !probe && ::GetLastError() == ERROR_SHARING_VIOLATION;
-}
-
-// Writes all of `bytes`; 0 when done, else the system's error.
-unsigned long WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
-    if (::WriteFile(file, bytes.data(), chunk, &written, nullptr) == 0) return ::GetLastError();
-    if (written == 0) return ERROR_DISK_FULL;
-    bytes.remove_prefix(written);
-  }
-  return 0;
 }
 
 }  // namespace

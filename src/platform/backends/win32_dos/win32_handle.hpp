@@ -1,8 +1,10 @@
-// A Win32 handle owned by one object and closed with it.
+// A Win32 handle owned by one object and closed with it, and writing a whole
+// buffer to one.
 #pragma once
 
 #include <windows.h>
 
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -35,5 +37,9 @@ class UniqueHandle {
  private:
   HANDLE handle_ = nullptr;
 };
+
+/// Writes all of `bytes` at the file's position: 0 when done, else the system's
+/// error; a write that takes nothing is ERROR_DISK_FULL.
+unsigned long WriteAll(HANDLE file, std::string_view bytes);
 
 }  // namespace platform

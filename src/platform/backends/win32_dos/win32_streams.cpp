@@ -4,22 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/backends/win32_dos/win32_handle.hpp"
+
 namespace platform {
-
-namespace {
-
-// `bytes`, a buffer's worth, written whole.
-bool WriteWhole(void* handle, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const auto size = static_cast<DWORD>(bytes.size());
-    if (::WriteFile(handle, bytes.data(), size, &written, nullptr) == 0 || written == 0) return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
-
-}  // namespace
 
 std::ptrdiff_t HandleInput::Read(std::span<char> buffer) {
   DWORD got = 0;
@@ -35,13 +22,13 @@ bool HandleOutput::Write(std::string_view text) {
   std::size_t used = 0;
   for (char c : text) {
     if (used + 2 > sizeof buffer) {
-      if (!WriteWhole(handle_, std::string_view(buffer, used))) return false;
+      if (WriteAll(handle_, std::string_view(buffer, used)) != 0) return false;
       used = 0;
     }
     if (c == '\n') buffer[used++] = '\r';
     buffer[used++] = c;
   }
-  return WriteWhole(handle_, std::string_view(buffer, used));
+  return WriteAll(handle_, std::string_view(buffer, used)) == 0;
 }
 
 }  // namespace platform
