@@ -363,7 +363,7 @@ TEST(ProgramTest, AHundredThousandRestartsLeaveTheProgramWorking) {
   EXPECT_EQ(h.interpreter.command_lines.back(), "d.exe sim2.air<ff >nul");
 }
 
-// The notice's line of text in row `row`, as the box shows it between its frame.
+// The notice's line that shows `text`, as the box shows it between its frame.
 std::string NoticeRow(std::string_view text) {
   return "▒║ " + std::string(text) + std::string(patch::kNoticeTextWidth - text.size(), ' ') + "║";
 }

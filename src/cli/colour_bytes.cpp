@@ -2,7 +2,6 @@
 
 #include "cli/names.hpp"
 #include "patch/patch_request.hpp"
-#include "patcher/contract.hpp"
 
 namespace cli {
 
@@ -13,11 +12,8 @@ std::uint8_t ColourByteOf(const colours::ColourEntry& colour) { return patch::By
 ColourBytes LoadColourBytes(platform::ByteFiles& files, std::string_view aircraft_file,
                             std::span<const catalogue::PartEntry> parts) {
   platform::LoadedFile file = files.Load(aircraft_file);
-  if (file.error) return {patcher::ReasonOf(*file.error).words, {}};
   for (const catalogue::PartEntry& part : parts) {
-    // What the patcher says when the script's address lies beyond the file's end.
-    if (FileOffsetOf(part) >= file.bytes.size())
-      return {patcher::ReasonOf(patcher::Error::OutsideFile).words, {}};
+    if (const auto why = patch::WhyNoByteAt(file, FileOffsetOf(part))) return {why, {}};
   }
   return {std::nullopt, std::move(file.bytes)};
 }

@@ -21,26 +21,33 @@ void WriteLine(Backend& backend, std::string_view what) {
   line.Text("tintbay: ").Echo(what).Char('\n').Flush();
 }
 
+// Tells on the error output why the program refuses or failed, "tintbay: WHAT";
+// returns the exit status 1. Every refusal and failure of the frame ends here.
+int Report(Backend& backend, std::string_view what) {
+  WriteLine(backend, what);
+  return 1;
+}
+
 // The options, which need no terminal: the files and the interpreter as the
 // menus use them.
 int RunOptions(const cli::Request& request, Backend& backend) {
   const Services& services = backend.services;
-  const std::string installed_patcher = backend.InstalledPatcher();
-  const cli::Services options{services.byte_files, services.files, services.interpreter, installed_patcher};
-  // Samples of the colours where the output shows them, looked for only where
-  // colours are printed.
-  if (request.action != cli::Action::Set) {
-    const auto swatches = cli::PrintsColours(request) ? backend.OutputSwatches() : nullptr;
-    return cli::RunRequest(request, options, backend.words, services.output, swatches.get(),
-                           services.error_output);
-  }
   // --set writes "d.exe" and "ff" as the menus do, so it takes the directory's
-  // lock that keeps one tintbay to a directory before anything else.
-  const auto lock = backend.LockDirectory();
-  if (!lock) return Report(backend, kAnotherInstance);
-  // A request to end only ends the job's wait, so that the temporary files are removed.
-  const auto watch = backend.WatchTermination();
-  const auto swatches = backend.OutputSwatches();
+  // lock that keeps one tintbay to a directory before anything else; a request
+  // to end then only ends the job's wait, so that the temporary files are removed.
+  const bool set = request.action == cli::Action::Set;
+  std::unique_ptr<Held> lock;
+  std::unique_ptr<Held> watch;
+  if (set) {
+    lock = backend.LockDirectory();
+    if (!lock) return Report(backend, kAnotherInstance);
+    watch = backend.WatchTermination();
+  }
+  // Samples of the colours where the output shows them, looked for only where
+  // colours are printed; the installed patcher only where a job may need it.
+  const auto swatches = cli::PrintsColours(request) ? backend.OutputSwatches() : nullptr;
+  const std::string installed_patcher = set ? backend.InstalledPatcher() : std::string();
+  const cli::Services options{services.byte_files, services.files, services.interpreter, installed_patcher};
   return cli::RunRequest(request, options, backend.words, services.output, swatches.get(),
                          services.error_output);
 }
@@ -59,17 +66,6 @@ int RunMenus(Backend& backend, std::string& note) {
   machine.installed_patcher = backend.InstalledPatcher();
   return app::RunProgram(machine);
 }
-
-}  // namespace
-
-int Report(Backend& backend, std::string_view what) {
-  WriteLine(backend, what);
-  return 1;
-}
-
-void Note(Backend& backend, std::string_view what) { WriteLine(backend, what); }
-
-namespace {
 
 // Whether the program ends on the words of what went wrong: every status but 0,
 // all went well, and 128 + N, ended from outside by signal N (Ctrl+C, a closed
@@ -104,7 +100,7 @@ int RunToTheEnd(std::span<const std::string_view> arguments, Backend& backend) {
     failure = platform::PlatformFailure(platform::Failure::IllegalFunctionCall, "", "unknown failure");
   }
   // The terminal is given back by now, so the note and the report stand on a sane screen.
-  if (!note.empty()) Note(backend, note);
+  if (!note.empty()) WriteLine(backend, note);
   if (failure) return Report(backend, failure->what());
   return status;
 }

@@ -15,17 +15,10 @@ inline constexpr std::string_view kAnotherInstance = "another tintbay is running
 
 /// Runs tintbay with `arguments` (its own name left out) on `backend` and returns
 /// the exit status: the options' (RunRequest), or the menus' (RunProgram) on the
-/// terminal. A refusal at start and a failure end with a report (Report) and 1.
+/// terminal. A refusal at start and a failure end with a report, "tintbay: WHAT",
+/// and 1.
 /// Whenever it ends on what went wrong, the backend keeps that on screen
 /// (KeepReportOnScreen); never after a normal end or an end from outside.
 int RunTintbay(std::span<const std::string_view> arguments, Backend& backend);
-
-/// Tells on the error output why the program refuses or failed, "tintbay: WHAT";
-/// returns the exit status 1. Every refusal and failure of the frame ends here.
-int Report(Backend& backend, std::string_view what);
-
-/// Tells the user on the error output what is worth knowing after the end,
-/// "tintbay: WHAT"; the exit status is not changed.
-void Note(Backend& backend, std::string_view what);
 
 }  // namespace entry

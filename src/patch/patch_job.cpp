@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "patcher/contract.hpp"
 #include "platform/faces/failure.hpp"
 
 namespace patch {
@@ -11,12 +10,11 @@ namespace {
 
 // Why the aircraft file does not hold the byte that `request` gives it; nullopt
 // when it does.
-std::optional<std::string> WhyNotWritten(platform::ByteFiles& aircraft, const PatchRequest& request) {
+std::optional<std::string_view> WhyNotWritten(platform::ByteFiles& aircraft, const PatchRequest& request) {
   const platform::LoadedFile file = aircraft.Load(request.aircraft_file);
-  if (file.error) return std::string(patcher::ReasonOf(*file.error).words);
   const std::size_t offset = FileOffsetOf(request.address_text);
-  if (offset >= file.bytes.size()) return std::string(patcher::ReasonOf(patcher::Error::OutsideFile).words);
-  if (file.bytes[offset] != ByteOfCode(request.colour_code)) return std::string(kNotWritten);
+  if (const auto why = WhyNoByteAt(file, offset)) return why;
+  if (file.bytes[offset] != ByteOfCode(request.colour_code)) return kNotWritten;
   return std::nullopt;
 }
 

@@ -31,6 +31,13 @@ std::size_t FileOffsetOf(std::string_view address_text) {
   return HexValue(address_text.substr(1)) - patcher::kLoadAddress;
 }
 
+std::optional<std::string_view> WhyNoByteAt(const platform::LoadedFile& file, std::size_t offset) {
+  if (file.error) return patcher::ReasonOf(*file.error).words;
+  // What the patcher says when the script's address lies beyond the file's end.
+  if (offset >= file.bytes.size()) return patcher::ReasonOf(patcher::Error::OutsideFile).words;
+  return std::nullopt;
+}
+
 std::uint8_t ByteOfCode(std::string_view colour_code) {
   return static_cast<std::uint8_t>(HexValue(colour_code));
 }

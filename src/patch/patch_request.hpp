@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/faces/byte_files.hpp"
 #include "platform/faces/file_system.hpp"
 
 namespace patch {
@@ -29,9 +31,12 @@ inline constexpr std::string_view kTemporaryFiles[] = {kPatcherCopy, kScriptFile
 /// The four script lines, each ended by CR LF: address, colour code, "w", "q".
 std::string PatchScript(const PatchRequest& request);
 
-/// The file offset of the byte that an address text ("e01ae") enters: the address
-/// less the patcher's load address (0xAE).
+/// The file offset of the byte that an address text enters: the address less the
+/// patcher's load address, 0x100 ("e01ae" enters offset 0xAE).
 std::size_t FileOffsetOf(std::string_view address_text);
+/// Why `file` has no byte at `offset` to show or to change, in the patcher's words
+/// ("file not found", "address outside the file"); nullopt when it has one.
+std::optional<std::string_view> WhyNoByteAt(const platform::LoadedFile& file, std::size_t offset);
 /// The byte that a colour code text ("05") puts into the file.
 std::uint8_t ByteOfCode(std::string_view colour_code);
 
