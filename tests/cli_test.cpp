@@ -11,7 +11,7 @@
 #include "catalogue/aircraft_catalogue.hpp"
 #include "cli/command_line.hpp"
 #include "cli/names.hpp"
-#include "entry/posix_backend.hpp"
+#include "entry/system_words.hpp"
 #include "patch/patch_request.hpp"
 #include "patcher/patcher.hpp"
 #include "platform/dos/outcome_words.hpp"

@@ -13,21 +13,13 @@
 
 #include "entry/backend.hpp"
 #include "entry/installed_patcher.hpp"
+#include "entry/system_words.hpp"
 #include "platform/backends/posix_dos/directory_lock.hpp"
 #include "platform/backends/posix_dos/signals.hpp"
 #include "platform/backends/posix_terminal/terminal.hpp"
 #include "platform/backends/posix_terminal/terminal_swatches.hpp"
 
 namespace entry {
-
-inline constexpr std::string_view kPosixHelpOptions[] = {"-h", "--help"};
-inline constexpr cli::SystemWords kPosixWords{
-    .help_options = kPosixHelpOptions,
-    .installed_patcher = "the one installed with the program",
-    .ends_from_outside = "a signal",
-    .status_ended_from_outside = "128+N when signal N ended it",
-    .more = "See tintbay(1).",
-};
 
 class PosixBackend final : public Backend {
  public:

@@ -13,6 +13,7 @@
 
 #include "entry/backend.hpp"
 #include "entry/installed_patcher.hpp"
+#include "entry/system_words.hpp"
 #include "platform/backends/win32_console/console_swatches.hpp"
 #include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_console/win32_console.hpp"
@@ -20,16 +21,6 @@
 #include "platform/backends/win32_dos/directory_lock.hpp"
 
 namespace entry {
-
-// Windows programs take /? for help, and many -? too.
-inline constexpr std::string_view kWindowsHelpOptions[] = {"-h", "--help", "-?", "/?"};
-inline constexpr cli::SystemWords kWindowsWords{
-    .help_options = kWindowsHelpOptions,
-    .installed_patcher = "the one beside tintbay.exe",
-    .ends_from_outside = "Ctrl+C, closing the window",
-    .status_ended_from_outside = "130 when Ctrl+C or Ctrl+Break ended it",
-    .more = "See README.txt, which comes with tintbay.exe.",
-};
 
 /// What a console window of the program's own shows below the report.
 inline constexpr std::string_view kPressAnyKey = "Press any key to close this window.";
