@@ -33,7 +33,8 @@ class Printer {
   /// a file name, a program's error line), shown so that a terminal acts on none of
   /// it: Escape as "\e", every other control character and every byte that is not
   /// part of a valid UTF-8 character in hexadecimal, "\x07"; all else as it is.
-  /// Every such text on either program's output goes through here.
+  /// Every such text in the two programs' error lines and in tintbay's own lines
+  /// goes through here; the patcher repeats its script's lines as they are.
   Printer& Echo(std::string_view text);
 
   /// Writes out what is gathered; false when this or any earlier write failed.

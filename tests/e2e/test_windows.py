@@ -56,9 +56,6 @@ class WindowsSession(unittest.TestCase):
     def wait_for_main_screen(self, t, timeout=20.0):
         t.wait_for_main_screen(timeout)
 
-    def choose(self, t, aircraft, part, colour):
-        t.choose(aircraft, part, colour)
-
 
 class ScreenTest(WindowsSession):
     def test_main_screen_cell_by_cell(self):
@@ -146,7 +143,7 @@ class JobTest(WindowsSession):
     def test_the_road_of_one_recolouring_through_cmd(self):
         t = self.start()
         self.wait_for_main_screen(t)
-        self.choose(t, 6, 2, 5)  # "LearJet [FS5.0a]", "Wings/Hor. stab's/Eng. mnts", "Red"
+        t.choose(6, 2, 5)  # "LearJet [FS5.0a]", "Wings/Hor. stab's/Eng. mnts", "Red"
         self.wait_for_main_screen(t)
         assert_one_byte_changed(self, self.directory, self.fresh, "SIM2.AIR", 0xAE, 0x05)
         self.assertEqual(self.read("ff"), b"e01ae\r\n05\r\nw\r\nq\r\n")
@@ -219,7 +216,7 @@ class JobTest(WindowsSession):
         os.unlink(os.path.join(self.directory, "SIM2.AIR"))
         t = self.start()
         self.wait_for_main_screen(t)
-        self.choose(t, 6, 2, 5)
+        t.choose(6, 2, 5)
         t.wait_for_text(14, "sim2.air not changed:", timeout=20.0)
         self.assertIn("file not found", t.text(15))
 
@@ -231,7 +228,7 @@ class JobTest(WindowsSession):
         shutil.copy(TINTBAY, alone)
         t = self.start(command=wine_command(os.path.join(alone, os.path.basename(TINTBAY))))
         self.wait_for_main_screen(t)
-        self.choose(t, 6, 2, 5)
+        t.choose(6, 2, 5)
         t.wait_for_text(14, "sim2.air not changed:", timeout=20.0)
         self.assertIn("tintbay.ovl not found here", t.text(15))
         self.assertEqual(self.read("SIM2.AIR"), self.fresh["SIM2.AIR"])
@@ -240,7 +237,7 @@ class JobTest(WindowsSession):
         shutil.copy(WAITING_PATCHER, os.path.join(self.directory, "tintbay.ovl"))
         t = self.start()
         self.wait_for_main_screen(t)
-        self.choose(t, 1, 1, 1)
+        t.choose(1, 1, 1)
         # The script is in place just before the job's command line starts.
         t.wait_for(lambda: "ff" in self.files(), what="the patch script")
         t.keys("F10", "Down", "Down", "Enter")
@@ -261,7 +258,7 @@ class JobTest(WindowsSession):
     def test_ctrl_c_cleans_up_like_the_quit_sequence(self):
         t = self.start()
         self.wait_for_main_screen(t)
-        self.choose(t, 1, 1, 1)
+        t.choose(1, 1, 1)
         self.wait_for_main_screen(t)
         self.assertIn("ff", self.files())
         t.keys("C-c")
