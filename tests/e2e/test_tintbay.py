@@ -554,11 +554,11 @@ class FileSystemsTest(Session):
         t = TmuxTerminal(TINTBAY, disk)
         self.addCleanup(t.close)
         t.wait_for_main_screen()
-        with open(os.path.join(disk, "filler"), "wb") as filler:
+        # Unbuffered: a buffer's worth the disk did not take would fail again at the close.
+        with open(os.path.join(disk, "filler"), "wb", buffering=0) as filler:
             try:
                 while True:
                     filler.write(bytes(1 << 16))
-                    filler.flush()
             except OSError:
                 pass
         t.choose(1, 1, 4)  # "Sopwith", "Top 1/2 engine cowling", "White"
