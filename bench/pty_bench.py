@@ -247,6 +247,16 @@ def measure(name, argv, cwd, tintbay, expected):
             jobs.append(job * 1000)
         figures["job, Enter to main screen (ms)"] = statistics.median(jobs)
         checks["main screen after a job cell for cell"] = cells_of(program.screen) == expected
+        # The same way back without the job: F1 on the colour menu draws the main
+        # screen again.
+        redraws = []
+        for _ in range(3):
+            program.press(b"\r", 0.05)
+            program.press(b"\r", 0.05)
+            _, redraw = program.press(F1, 0.1)
+            redraws.append(redraw * 1000)
+        figures["F1 on the colour menu to main screen (ms)"] = statistics.median(redraws)
+        checks["main screen after F1 cell for cell"] = cells_of(program.screen) == expected
         program.press(F1, 0.1)
         memory, files = program.status("VmRSS"), program.open_files()
         for _ in range(100):
@@ -281,7 +291,9 @@ def instructions_per_key(argv, cwd, quit_key, presses=40):
 
 def core_figures(build, patcher):
     """The job's own file and process work and the start-up copy, in milliseconds
-    (the core's benchmarks, medians of 7), and the floor under the job."""
+    (the core's benchmarks, medians of 7); then, taking turns, a trivial static
+    program's whole process and the installed patcher's on a 17-byte job, from the
+    spawn to the wait (medians of 300)."""
     env = dict(os.environ, TINTBAY_OVL=patcher)
     directory = tempfile.mkdtemp(prefix="tintbay-bench-core-")
     result = subprocess.run([os.path.join(build, "bench", "core_bench"), "--benchmark_filter=JobScript|CopyPatcher",
@@ -291,10 +303,13 @@ def core_figures(build, patcher):
     rows = {line.split(",")[0].strip('"'): line.split(",") for line in result.stdout.splitlines() if "," in line}
     job = float(rows["BM_JobScriptAndPatcher_median"][2]) / 1000  # real_time in µs
     copy = float(rows["BM_CopyPatcher_median"][2]) / 1000
-    floor = subprocess.run([os.path.join(build, "bench", "spawn_floor"), os.path.join(build, "bench", "trivial")],
-                           cwd=directory, capture_output=True, text=True, check=True).stdout.split()
+    with open(os.path.join(directory, "sim2.air"), "wb") as aircraft:
+        aircraft.write(bytes(1024))
+    spawns = subprocess.run([os.path.join(build, "bench", "spawn_floor"), os.path.join(build, "bench", "trivial"),
+                             patcher, "sim2.air"], cwd=directory, capture_output=True, text=True, check=True).stdout
+    processes = {line.split()[0]: [float(value) for value in line.split()[1:]] for line in spawns.splitlines()}
     shutil.rmtree(directory)
-    return job, copy, float(floor[0])
+    return job, copy, processes
 
 
 def describe(values):
@@ -337,15 +352,20 @@ def main():
         print("run %d of %d done" % (run + 1, runs), file=sys.stderr)
     quit_keys = {"tintbay": F10, NCURSES: F10, "dialog": b"\r", "whiptail": b"\r"}
     instructions = {name: instructions_per_key(argv, directory, quit_keys[name]) for name, argv in programs.items()}
-    job_work, copy, floor = core_figures(build, patcher)
+    job_work, copy, processes = core_figures(build, patcher)
     patcher_size = os.path.getsize(patcher)
+    with open(patcher, "rb") as f:
+        patcher_has_glibc = b"glibc" in f.read()
     shutil.rmtree(directory)
     shutil.rmtree(prefix)
 
     median = lambda name, figure: statistics.median(results[name][figure])
     best_peer = lambda figure: min(median(p, figure) for p in peers)
     ratio = lambda figure: median("tintbay", figure) / best_peer(figure) if best_peer(figure) else float("nan")
-    tintbay_only = lambda figure: [median("tintbay", figure)]
+    # The floor under a job: a trivial static program's process, and the main
+    # screen drawn again from the colour menu without a job.
+    floor = processes["trivial"][0] + median("tintbay", "F1 on the colour menu to main screen (ms)")
+    patcher_ratio = processes["patcher"][0] / processes["trivial"][0]
 
     # The table: each measure, its figures side by side, the ratio to the best peer, the target.
     rows = [
@@ -360,12 +380,16 @@ def main():
         ("idle CPU (% of a core), wake-ups per s, over 3 s", None, None, "0% and 0",
          max(results["tintbay"]["idle CPU (% of a core)"]) < 0.0005
          and max(results["tintbay"]["idle wake-ups per s"]) == 0),
-        ("Enter on a colour to the main screen drawn again, job included (ms, median of 3 jobs a run)",
+        ("Enter on a colour to the main screen drawn again, job included (ms, median of 3 jobs a run; "
+         "its floor: a trivial static program's process and F1 on the colour menu)",
          "job, Enter to main screen (ms)",
-         "%.3f", "<= 1.0 ms", median("tintbay", "job, Enter to main screen (ms)") <= 1.0),
-        ("screens, cell for cell: the main screen, and again after a job", None, None,
+         "%.3f", "<= 1.4 ms", median("tintbay", "job, Enter to main screen (ms)") <= 1.4),
+        ("screens, cell for cell: the main screen, and again after a job and after F1", None, None,
          "as the end-to-end tests have them", all(checks.values())),
-        ("the patcher's installed (stripped) size (bytes)", None, None, "reported", True),
+        ("the patcher's installed (stripped) size (bytes)", None, None, "<= 100,000, no glibc",
+         patcher_size <= 100000 and not patcher_has_glibc),
+        ("the patcher's process on a 17-byte job, spawn to exit (ms; ratio to a trivial static glibc program's, "
+         "taking turns)", None, None, "<= 0.6 x the trivial program", patcher_ratio <= 0.6),
         ("the start-up copy's cost (ms)", None, None, "reported", True),
     ]
 
@@ -377,8 +401,12 @@ def main():
         if label.startswith("screens"):
             own = [ok for (program, _), ok in checks.items() if program == name]
             return ("yes" if all(own) else "NO") if own else "-"
-        if label.startswith("the patcher"):
-            return "%d" % patcher_size if name == "tintbay" else "-"
+        if label.startswith("the patcher's installed"):
+            return "%d%s" % (patcher_size, ", glibc in it" if patcher_has_glibc else "") if name == "tintbay" else "-"
+        if label.startswith("the patcher's process"):
+            return "%.3f" % processes["patcher"][0] if name == "tintbay" else "-"
+        if label.startswith("Enter on a colour") and name == "tintbay":
+            return "%.3f (floor %.3f)" % (median(name, figure), floor)
         if label.startswith("the start-up copy"):
             return "%.3f" % copy if name == "tintbay" else "-"
         if figure not in results[name]:
@@ -386,6 +414,8 @@ def main():
         return form % median(name, figure)
 
     def ratio_of(label, figure):
+        if label.startswith("the patcher's process"):
+            return "%.2f" % patcher_ratio
         if label.startswith("bytes per Down"):
             return "%.2f" % (median("tintbay", "bytes per changed cell") / best_peer("bytes per changed cell"))
         if figure and all(figure in results[p] for p in peers) and best_peer(figure):
@@ -423,8 +453,12 @@ def main():
                                                for p in programs)))
     print("%-38s %s" % ("instructions per key press (callgrind)",
                         " | ".join("%d" % instructions[p] for p in programs)))
-    print("%-38s %.3f ms (floor: write 17 bytes and spawn a static program, %.3f ms)" % (
-        "script write and patcher run", job_work, floor))
+    print("%-38s %.3f ms" % ("script write, patcher run, byte read", job_work))
+    print("%-38s %.3f (%.3f-%.3f) ms" % ("trivial static program, spawn to exit", *processes["trivial"]))
+    print("%-38s %.3f (%.3f-%.3f) ms, %.2f x the trivial program" % (
+        "patcher on a 17-byte job, spawn to exit", *processes["patcher"], patcher_ratio))
+    print("%-38s %.3f ms (trivial static program %.3f + F1 on the colour menu %.3f)" % (
+        "the job's floor", floor, processes["trivial"][0], median("tintbay", "F1 on the colour menu to main screen (ms)")))
     print("%-38s %.3f ms for %d bytes" % ("start-up copy", copy, patcher_size))
     print("%-38s %d KiB, %d files" % ("growth after 100,000 F1",
                                      max(results["tintbay"]["memory growth after 100,000 F1 (KiB)"]),

@@ -1,0 +1,84 @@
+# How the patcher is built: C++ without the C++ standard library (C headers only,
+# no exceptions, no run-time type information, no guards on local statics), with
+# the few pieces of runtime of its own in src/base/runtime.cpp. On Linux it is
+# linked statically against musl where musl-tools is installed: g++ through the
+# specs file that musl-gcc names, clang++ with the same directories given one by
+# one, as it reads no specs. Elsewhere, and where musl-tools is missing, it is
+# built against the system's C library, and the configuration says so.
+#
+# The sanitizers and the fuzzers need the C++ runtime of their own compiler: the
+# patcher of those builds is built from the same sources as the rest, the
+# ordinary way (TINTBAY_LEAN_PATCHER is then OFF).
+#
+# Sets TINTBAY_LEAN_PATCHER, TINTBAY_PATCHER_COMPILE_OPTIONS,
+# TINTBAY_PATCHER_LINK_OPTIONS, TINTBAY_PATCHER_LINK_LIBRARIES,
+# TINTBAY_PATCHER_LIBC ("musl" or "the system's C library") and
+# TINTBAY_PATCHER_LIBC_DIR (where a musl build's libc.a lies, else empty).
+
+set(TINTBAY_PATCHER_LINK_OPTIONS "")
+set(TINTBAY_PATCHER_LINK_LIBRARIES "")
+set(TINTBAY_PATCHER_LIBC_DIR "")
+set(TINTBAY_PATCHER_LIBC "the system's C library")
+if(TINTBAY_SANITIZE OR TINTBAY_FUZZ)
+  set(TINTBAY_LEAN_PATCHER OFF)
+  set(TINTBAY_PATCHER_COMPILE_OPTIONS "")
+  message(STATUS "tintbay.ovl: built the ordinary way, with the C++ runtime of the sanitizers")
+  return()
+endif()
+set(TINTBAY_LEAN_PATCHER ON)
+set(TINTBAY_PATCHER_COMPILE_OPTIONS -nostdinc++ -fno-exceptions -fno-rtti -fno-threadsafe-statics)
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+  # musl-gcc (musl-tools) is a one-line script that runs gcc with musl-dev's specs.
+  find_program(TINTBAY_MUSL_GCC musl-gcc)
+  set(specs "")
+  if(TINTBAY_MUSL_GCC)
+    file(READ ${TINTBAY_MUSL_GCC} wrapper)
+    if(wrapper MATCHES "-specs \"([^\"]+)\"")
+      set(specs ${CMAKE_MATCH_1})
+    endif()
+    if(NOT EXISTS "${specs}")
+      message(FATAL_ERROR "${TINTBAY_MUSL_GCC} names no specs file that is there (\"${specs}\")")
+    endif()
+  endif()
+  if(specs)
+    # The directories of musl's headers and libraries, as its specs give them.
+    file(READ ${specs} specs_text)
+    if(NOT specs_text MATCHES "-isystem ([^ \n]+)" OR NOT EXISTS "${CMAKE_MATCH_1}/stdio.h")
+      message(FATAL_ERROR "${specs} names no directory of musl's headers")
+    endif()
+    set(musl_include ${CMAKE_MATCH_1})
+    get_filename_component(musl_lib ${specs} DIRECTORY)
+    set(TINTBAY_PATCHER_LIBC_DIR ${musl_lib})
+    set(TINTBAY_PATCHER_LIBC musl)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      list(APPEND TINTBAY_PATCHER_COMPILE_OPTIONS -specs=${specs})
+      list(APPEND TINTBAY_PATCHER_LINK_OPTIONS -specs=${specs} -static)
+    elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      # What the specs tell gcc, for clang: musl's headers and then the compiler's
+      # own, musl's start files around the program, its libc and gcc's support
+      # library after it.
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-resource-dir OUTPUT_VARIABLE resource_dir
+                      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+      foreach(file crtbeginT.o crtend.o libgcc.a)
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${file} OUTPUT_VARIABLE path
+                        OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+        if(NOT IS_ABSOLUTE "${path}")
+          message(FATAL_ERROR "tintbay.ovl: ${CMAKE_CXX_COMPILER} finds no ${file} to link against musl")
+        endif()
+        string(MAKE_C_IDENTIFIER ${file} name)
+        set(${name} ${path})
+      endforeach()
+      list(APPEND TINTBAY_PATCHER_COMPILE_OPTIONS -nostdinc -isystem ${musl_include} -isystem ${resource_dir}/include)
+      list(APPEND TINTBAY_PATCHER_LINK_OPTIONS -static -nostdlib ${musl_lib}/crt1.o ${musl_lib}/crti.o ${crtbeginT_o})
+      set(TINTBAY_PATCHER_LINK_LIBRARIES ${musl_lib}/libc.a ${libgcc_a} ${crtend_o} ${musl_lib}/crtn.o)
+    else()
+      message(FATAL_ERROR "tintbay.ovl: no way known to build against musl with ${CMAKE_CXX_COMPILER_ID}")
+    endif()
+    message(STATUS "tintbay.ovl: linked statically against musl (${specs})")
+  else()
+    message(STATUS "tintbay.ovl: linked statically against glibc: musl-tools is not installed")
+  endif()
+else()
+  message(STATUS "tintbay.ovl: linked against the system's C library")
+endif()

@@ -1,0 +1,99 @@
+// A view of characters held elsewhere, as the two programs' shared code passes
+// text: names, words, lines and bytes to write. It stands where std::string_view
+// would, in code built without the C++ standard library, and takes any text that
+// has data() and size(), so that the rest of tintbay passes its own strings as
+// they are.
+#pragma once
+
+#include <stddef.h>
+
+#include "base/utility.hpp"
+
+namespace base {
+
+class Text {
+ public:
+  /// The position of what is not found.
+  static constexpr size_t kNowhere = static_cast<size_t>(-1);
+
+  constexpr Text() = default;
+  constexpr Text(const char* data, size_t size) : data_(data), size_(size) {}
+  /// A text ended by a null character, such as a literal.
+  constexpr Text(const char* text) : data_(text), size_(__builtin_strlen(text)) {}  // NOLINT: as a literal
+  template <typename String>
+    requires ContiguousOf<const String, const char>
+  constexpr Text(const String& text) : data_(text.data()), size_(text.size()) {}  // NOLINT: as std::string_view
+
+  constexpr const char* data() const { return data_; }
+  constexpr size_t size() const { return size_; }
+  constexpr bool empty() const { return size_ == 0; }
+  constexpr const char* begin() const { return data_; }
+  constexpr const char* end() const { return data_ + size_; }
+  constexpr char operator[](size_t at) const { return data_[at]; }
+  constexpr char front() const { return data_[0]; }
+  constexpr char back() const { return data_[size_ - 1]; }
+
+  /// Up to `count` characters from `at` on, fewer where the text ends first.
+  constexpr Text substr(size_t at, size_t count = kNowhere) const {
+    return Text(data_ + at, Min(count, size_ - at));
+  }
+  constexpr void remove_prefix(size_t count) {
+    data_ += count;
+    size_ -= count;
+  }
+  constexpr void remove_suffix(size_t count) { size_ -= count; }
+
+  constexpr bool starts_with(Text prefix) const {
+    return prefix.size_ <= size_ && Text(data_, prefix.size_) == prefix;
+  }
+  constexpr bool starts_with(char c) const { return size_ > 0 && data_[0] == c; }
+  constexpr bool ends_with(Text suffix) const {
+    return suffix.size_ <= size_ && Text(data_ + size_ - suffix.size_, suffix.size_) == suffix;
+  }
+
+  /// Where `c` is first, from `from` on; kNowhere when it is not there.
+  constexpr size_t find(char c, size_t from = 0) const {
+    for (size_t at = from; at < size_; ++at) {
+      if (data_[at] == c) return at;
+    }
+    return kNowhere;
+  }
+  /// Where `c` is last; kNowhere when it is not there.
+  constexpr size_t rfind(char c) const {
+    for (size_t at = size_; at > 0; --at) {
+      if (data_[at - 1] == c) return at - 1;
+    }
+    return kNowhere;
+  }
+  /// Where the last of any of `characters` is; kNowhere when none is there.
+  constexpr size_t find_last_of(Text characters) const {
+    for (size_t at = size_; at > 0; --at) {
+      if (characters.find(data_[at - 1]) != kNowhere) return at - 1;
+    }
+    return kNowhere;
+  }
+
+  friend constexpr bool operator==(Text a, Text b) {
+    if (a.size_ != b.size_) return false;
+    for (size_t i = 0; i < a.size_; ++i) {
+      if (a.data_[i] != b.data_[i]) return false;
+    }
+    return true;
+  }
+  /// In the order of the characters' byte values, as strcmp orders.
+  friend constexpr bool operator<(Text a, Text b) {
+    const size_t common = Min(a.size_, b.size_);
+    for (size_t i = 0; i < common; ++i) {
+      const auto x = static_cast<unsigned char>(a.data_[i]);
+      const auto y = static_cast<unsigned char>(b.data_[i]);
+      if (x != y) return x < y;
+    }
+    return a.size_ < b.size_;
+  }
+
+ private:
+  const char* data_ = "";
+  size_t size_ = 0;
+};
+
+}  // namespace base
