@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
-#include "platform/backends/posix_dos/system_calls.hpp"
+#include "platform/backends/posix_system/system_calls.hpp"
 #include "pty_support.hpp"
 #include "screen/screen_buffer.hpp"
 #include "temp_dir.hpp"

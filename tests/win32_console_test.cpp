@@ -15,7 +15,7 @@
 #include "platform/backends/win32_console/console_swatches.hpp"
 #include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_console/win32_console.hpp"
-#include "platform/backends/win32_dos/console_control.hpp"
+#include "platform/backends/win32_system/console_control.hpp"
 #include "platform/faces/display.hpp"
 #include "platform/faces/key.hpp"
 #include "platform/pc/cp437.hpp"

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/backends/posix_dos/posix_fd.hpp"
-#include "platform/backends/posix_dos/system_calls.hpp"
+#include "platform/backends/posix_system/posix_fd.hpp"
+#include "platform/backends/posix_system/system_calls.hpp"
 
 namespace platform {
 

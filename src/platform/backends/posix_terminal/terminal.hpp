@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/posix_dos/signals.hpp"
+#include "platform/backends/posix_system/signals.hpp"
 #include "platform/backends/posix_terminal/key_decoder.hpp"
 #include "platform/backends/posix_terminal/screen_renderer.hpp"
 #include "platform/backends/posix_terminal/terminfo.hpp"

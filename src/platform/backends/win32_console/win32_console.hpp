@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/backends/win32_dos/console_control.hpp"
+#include "platform/backends/win32_system/console_control.hpp"
 #include "platform/faces/display.hpp"
 #include "platform/faces/keyboard.hpp"
 

@@ -14,8 +14,8 @@
 #include "entry/backend.hpp"
 #include "entry/installed_patcher.hpp"
 #include "entry/system_words.hpp"
-#include "platform/backends/posix_dos/directory_lock.hpp"
-#include "platform/backends/posix_dos/signals.hpp"
+#include "platform/backends/posix_system/directory_lock.hpp"
+#include "platform/backends/posix_system/signals.hpp"
 #include "platform/backends/posix_terminal/terminal.hpp"
 #include "platform/backends/posix_terminal/terminal_swatches.hpp"
 

@@ -17,8 +17,8 @@
 #include "platform/backends/win32_console/console_swatches.hpp"
 #include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_console/win32_console.hpp"
-#include "platform/backends/win32_dos/console_control.hpp"
-#include "platform/backends/win32_dos/directory_lock.hpp"
+#include "platform/backends/win32_system/console_control.hpp"
+#include "platform/backends/win32_system/directory_lock.hpp"
 
 namespace entry {
 
