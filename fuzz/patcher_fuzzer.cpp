@@ -33,9 +33,8 @@ Requests ReadRequests(const std::string& script) {
   for (auto line = reader.Next(); line.status != patcher::LineReader::Status::End; line = reader.Next()) {
     if (line.status != patcher::LineReader::Status::Line) continue;
     const patcher::Command command = patcher::ParseCommand(line.text);
-    if (std::holds_alternative<patcher::WriteCommand>(command)) ++requests.writes;
-    if (const auto* enter = std::get_if<patcher::EnterCommand>(&command))
-      requests.entries.push_back(enter->address);
+    if (command.kind == patcher::Command::Kind::Write) ++requests.writes;
+    if (command.kind == patcher::Command::Kind::Enter) requests.entries.push_back(*command.address);
   }
   return requests;
 }
@@ -87,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::fake::FakeInput input(script);
   platform::fake::FakeOutput out;
   platform::fake::FakeOutput errors;
-  const std::string_view arguments[] = {"sim2.air"};
+  const base::Text arguments[] = {"sim2.air"};
   const int status = patcher::RunPatcher("d.exe", arguments, files, input, out, errors);
 
   const Requests requests = ReadRequests(script);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base_support.hpp"
 #include "catalogue/aircraft_catalogue.hpp"
 #include "cli/command_line.hpp"
 #include "cli/names.hpp"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base_support.hpp"
 #include "catalogue/aircraft_catalogue.hpp"
 #include "patcher/contract.hpp"
 #include "patcher/debug_commands.hpp"
@@ -41,7 +42,8 @@ PatchRun RunOn(FakeByteFiles& files, FakeInput& input, const std::vector<std::st
   FakeOutput out;
   FakeOutput errors;
   out.fail = output_fails;
-  const int status = RunPatcher("d.exe", arguments, files, input, out, errors);
+  const std::vector<base::Text> words(arguments.begin(), arguments.end());
+  const int status = RunPatcher("d.exe", words, files, input, out, errors);
   return {status, out.text, errors.text};
 }
 
@@ -61,17 +63,20 @@ TEST(ParseCommandTest, TheFormsOfEachCommand) {
                         Case{"e 100 'Hi' 0", 0x100, {'H', 'i', 0}}}) {
     SCOPED_TRACE(c.line);
     const Command command = ParseCommand(c.line);
-    const auto* enter = std::get_if<EnterCommand>(&command);
-    ASSERT_NE(enter, nullptr);
-    EXPECT_EQ(enter->address, c.address);
-    EXPECT_EQ(enter->values.value_or(std::vector<std::uint8_t>{}), c.values);
-    EXPECT_EQ(enter->values.has_value(), !c.values.empty());
+    ASSERT_EQ(command.kind, Command::Kind::Enter);
+    EXPECT_EQ(command.address, c.address);
+    EXPECT_EQ(command.values.has_value(), !c.values.empty());
+    if (command.values) {
+      EXPECT_EQ(*command.values, c.values);
+    }
   }
-  EXPECT_TRUE(std::holds_alternative<WriteCommand>(ParseCommand("W")));
-  EXPECT_TRUE(std::holds_alternative<QuitCommand>(ParseCommand(" q ")));
-  EXPECT_TRUE(std::holds_alternative<NoCommand>(ParseCommand("   ")));
-  EXPECT_TRUE(std::holds_alternative<DumpCommand>(ParseCommand("d")));
-  EXPECT_EQ(std::get<DumpCommand>(ParseCommand("d 1a0")).address, 0x1A0);
+  EXPECT_EQ(ParseCommand("W").kind, Command::Kind::Write);
+  EXPECT_EQ(ParseCommand(" q ").kind, Command::Kind::Quit);
+  EXPECT_EQ(ParseCommand("   ").kind, Command::Kind::None);
+  EXPECT_EQ(ParseCommand("d").kind, Command::Kind::Dump);
+  EXPECT_FALSE(ParseCommand("d").address) << "on from the last dump";
+  EXPECT_EQ(ParseCommand("d 1a0").kind, Command::Kind::Dump);
+  EXPECT_EQ(ParseCommand("d 1a0").address, 0x1A0);
   struct Bad {
     const char* line;
     std::size_t column;
@@ -84,10 +89,9 @@ TEST(ParseCommandTest, TheFormsOfEachCommand) {
                        Bad{"q now", 2, Error::TextAfterCommand}, Bad{"d 1g", 2, Error::BadAddress}}) {
     SCOPED_TRACE(c.line);
     const Command command = ParseCommand(c.line);
-    const auto* bad = std::get_if<BadCommand>(&command);
-    ASSERT_NE(bad, nullptr);
-    EXPECT_EQ(bad->column, c.column);
-    EXPECT_EQ(bad->error, c.error);
+    ASSERT_EQ(command.kind, Command::Kind::Bad);
+    EXPECT_EQ(command.column, c.column);
+    EXPECT_EQ(command.error, c.error);
   }
 }
 
@@ -219,16 +223,17 @@ TEST(PatcherTest, TheExitStatusIsTheReasonOfTheLastFailure) {
     SCOPED_TRACE(reason.words);
     // Appended, not " " + ...: g++ 12 at -O3 takes that for an overlapping copy (-Wrestrict).
     std::string line(1, ' ');
-    line.append(std::to_string(reason.exit_status)).append("  ").append(reason.words);
+    line.append(std::to_string(reason.exit_status)).append("  ").append(std::string(reason.words));
     EXPECT_NE(usage.find(line), std::string::npos);
     EXPECT_EQ(ReasonOfExitStatus(reason.exit_status), &reason);
   }
-  for (const int status : {0, 1, 2, 24}) EXPECT_EQ(ReasonOfExitStatus(status), nullptr) << status;
+  for (const int status : {0, 1, 2, 25}) EXPECT_EQ(ReasonOfExitStatus(status), nullptr) << status;
   // A status keeps its meaning from release to release: the reasons added since the
   // first come last.
   EXPECT_EQ(ReasonOf(FileError::CannotWrite).exit_status, 13);
   EXPECT_EQ(ReasonOf(patcher::Error::OutputFailed).exit_status, 22);
   EXPECT_EQ(ReasonOf(FileError::TooManyFiles).exit_status, 23);
+  EXPECT_EQ(OutOfMemoryReason().exit_status, 24);
 }
 
 // A read-only file is never written and never reported as written, whether or not

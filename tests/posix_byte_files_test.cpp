@@ -17,8 +17,9 @@
 #include <string>
 #include <thread>
 
+#include "base_support.hpp"
 #include "platform/backends/posix_dos/posix_byte_files.hpp"
-#include "platform/backends/posix_system/system_calls.hpp"
+#include "platform/backends/posix_system/storage.hpp"
 #include "posix_test_support.hpp"
 #include "temp_dir.hpp"
 
@@ -46,12 +47,12 @@ std::size_t FilesIn(const char* directory) {
 }
 
 // Loads `name` and writes it back with `changes` made; the write back's result.
-std::optional<FileError> Change(const std::string& name,
-                                const std::vector<std::pair<std::size_t, char>>& changes) {
+base::Optional<FileError> Change(const std::string& name,
+                                 const std::vector<std::pair<std::size_t, char>>& changes) {
   PosixByteFiles files;
   LoadedFile file = files.Load(name);
   EXPECT_FALSE(file.error);
-  std::vector<std::uint8_t> bytes = file.bytes;
+  std::vector<std::uint8_t> bytes = testing_support::StdVector(file.bytes);
   for (const auto& [offset, value] : changes) bytes[offset] = static_cast<std::uint8_t>(value);
   return files.WriteBack(file, bytes);
 }
@@ -163,7 +164,7 @@ TEST(PosixByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) 
     PosixByteFiles files;
     WriteFile("sim2.air", Aircraft(4096));
     LoadedFile file = files.Load("sim2.air");
-    std::vector<std::uint8_t> bytes = file.bytes;
+    std::vector<std::uint8_t> bytes = testing_support::StdVector(file.bytes);
     for (std::size_t offset : c.changes) bytes[offset] = 5;
     ChangeBehindTheBack("sim2.air", c.meanwhile);
     EXPECT_EQ(files.WriteBack(file, bytes), FileError::ChangedSinceLoaded);
@@ -178,7 +179,7 @@ TEST(PosixByteFilesTest, AWriteBackLeavesTheLoadedFileAsTheFileNowIs) {
   PosixByteFiles files;
   WriteFile("sim2.air", Aircraft(4096));
   LoadedFile file = files.Load("sim2.air");
-  std::vector<std::uint8_t> bytes = file.bytes;
+  std::vector<std::uint8_t> bytes = testing_support::StdVector(file.bytes);
   bytes[0xAE] = 5;
   ASSERT_EQ(files.WriteBack(file, bytes), std::nullopt);
   EXPECT_EQ(file.bytes, bytes);

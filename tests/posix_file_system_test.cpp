@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base_support.hpp"
 #include "platform/backends/posix_dos/find_dos_name.hpp"
 #include "platform/backends/posix_dos/posix_byte_files.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"

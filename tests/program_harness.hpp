@@ -44,7 +44,7 @@ inline platform::CommandOutcome PlayThePatcher(std::string_view line,
   platform::fake::FakeInput input(script == files.files.end() ? std::string() : script->second);
   platform::fake::FakeOutput out;
   platform::fake::FakeOutput errors;
-  const std::vector<std::string_view> arguments(parsed->words.begin() + 1, parsed->words.end());
+  const std::vector<base::Text> arguments(parsed->words.begin() + 1, parsed->words.end());
   const int status = patcher::RunPatcher(parsed->words[0], arguments, aircraft, input, out, errors);
   platform::ErrorTail tail;
   tail.Append(errors.text);

@@ -1,5 +1,6 @@
 // The program's passes driven by scripted keys: what each choice writes and
 // runs, F1 and F10 wherever they come, and the failures that end the program.
+#include "base_support.hpp"
 #include "app/program.hpp"
 
 #include <gtest/gtest.h>

@@ -26,7 +26,7 @@ using Events = std::vector<std::string>;
 class LoggedOutput final : public platform::OutputStream {
  public:
   explicit LoggedOutput(Events& events) : events_(events) {}
-  bool Write(std::string_view bytes) override {
+  bool Write(base::Text bytes) override {
     events_.push_back("error: " + std::string(bytes));
     return true;
   }

@@ -22,6 +22,7 @@
 
 #include "platform/backends/posix_system/poll_by_select.hpp"
 #include "platform/backends/posix_system/posix_fd.hpp"
+#include "platform/backends/posix_system/storage.hpp"
 #include "pty_support.hpp"
 #include "temp_dir.hpp"
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "base_support.hpp"
 #include "entry/installed_patcher.hpp"
 #include "entry/run_tintbay.hpp"
 #include "patch/patch_request.hpp"
@@ -322,7 +323,7 @@ TEST(Win32ByteFilesTest, AChangeWithinOneSectorIsWrittenInPlace) {
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
   ASSERT_TRUE(::CreateHardLinkW(L"link", L"SIM2.AIR", nullptr));
   platform::LoadedFile loaded = files.Load("sim2.air");
-  std::vector<std::uint8_t> changed = loaded.bytes;
+  std::vector<std::uint8_t> changed = testing_support::StdVector(loaded.bytes);
   changed[0xAE] = 5;
   EXPECT_EQ(files.WriteBack(loaded, changed), std::nullopt);
   std::string expected(1024, 'a');
@@ -349,7 +350,7 @@ TEST(Win32ByteFilesTest, RefusesAReadOnlyFileWhetherOrNotAByteWouldChange) {
   platform::Win32ByteFiles files;
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
   platform::LoadedFile loaded = files.Load("SIM2.AIR");
-  std::vector<std::uint8_t> changed = loaded.bytes;
+  std::vector<std::uint8_t> changed = testing_support::StdVector(loaded.bytes);
   changed[0xAE] = 5;
   SetReadOnly("SIM2.AIR");
   EXPECT_EQ(files.WriteBack(loaded, changed), FileError::ReadOnly);
@@ -379,7 +380,7 @@ TEST(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) 
     platform::Win32ByteFiles files;
     WriteFile("SIM2.AIR", std::string(2048, 'a'));
     platform::LoadedFile loaded = files.Load("SIM2.AIR");
-    std::vector<std::uint8_t> changed = loaded.bytes;
+    std::vector<std::uint8_t> changed = testing_support::StdVector(loaded.bytes);
     for (std::size_t offset : c.changes) changed[offset] = 5;
     WriteFile("SIM2.AIR", c.meanwhile);
     // A second later, whatever the grain of the file system's clock.
@@ -404,7 +405,7 @@ TEST(Win32ByteFilesTest, TheNextWriteDeletesTheCopyAKilledPatcherLeft) {
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
   WriteFile("SIM2.AIR.tintbay-new", "left by a kill");
   platform::LoadedFile loaded = files.Load("SIM2.AIR");
-  std::vector<std::uint8_t> changed = loaded.bytes;
+  std::vector<std::uint8_t> changed = testing_support::StdVector(loaded.bytes);
   changed[0xAE] = 5;
   EXPECT_EQ(files.WriteBack(loaded, changed), std::nullopt);
   EXPECT_FALSE(Exists("SIM2.AIR.tintbay-new"));

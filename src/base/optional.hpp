@@ -15,6 +15,16 @@ struct None {
 inline constexpr None kNone{0};
 
 template <typename T>
+class Optional;
+
+namespace detail {
+template <typename T>
+inline constexpr bool kIsOptional = false;
+template <typename T>
+inline constexpr bool kIsOptional<Optional<T>> = true;
+}  // namespace detail
+
+template <typename T>
 class Optional {
  public:
   constexpr Optional() = default;
@@ -37,6 +47,12 @@ class Optional {
     return a.held_ == b.held_ && (!a.held_ || a.value_ == b.value_);
   }
   friend constexpr bool operator==(const Optional& a, None) { return !a.held_; }
+  /// True when there is a value and it is `b`.
+  template <typename U>
+    requires(!detail::kIsOptional<U> && requires(const T& value, const U& other) { value == other; })
+  friend constexpr bool operator==(const Optional& a, const U& b) {
+    return a.held_ && a.value_ == b;
+  }
 
  private:
   T value_{};

@@ -39,6 +39,14 @@ class String {
   }
   ~String() { delete[] data_; }
 
+  /// The same characters as another type of text, std::string of tintbay's:
+  /// `std::string(text)`.
+  template <typename Other>
+    requires requires(const char* data, size_t size) { Other(data, size); }
+  explicit operator Other() const {
+    return Other(data(), size_);
+  }
+
   const char* data() const { return data_ != nullptr ? data_ : ""; }
   /// The characters with a null character after them, for the C library.
   const char* c_str() const { return data(); }
@@ -70,10 +78,6 @@ class String {
     size_ = 0;
     if (data_ != nullptr) data_[0] = '\0';
   }
-
-  friend bool operator==(const String& a, const String& b) { return Text(a) == Text(b); }
-  friend bool operator==(const String& a, Text b) { return Text(a) == b; }
-  friend bool operator<(const String& a, const String& b) { return Text(a) < Text(b); }
 
  private:
   // Room for `count` characters and the null character after them.

@@ -24,6 +24,14 @@ class Text {
     requires ContiguousOf<const String, const char>
   constexpr Text(const String& text) : data_(text.data()), size_(text.size()) {}  // NOLINT: as std::string_view
 
+  /// The same characters as another type of text, std::string or std::string_view
+  /// of tintbay's: `std::string(text)`.
+  template <typename Other>
+    requires requires(const char* data, size_t size) { Other(data, size); }
+  constexpr explicit operator Other() const {
+    return Other(data_, size_);
+  }
+
   constexpr const char* data() const { return data_; }
   constexpr size_t size() const { return size_; }
   constexpr bool empty() const { return size_ == 0; }
@@ -44,11 +52,11 @@ class Text {
   constexpr void remove_suffix(size_t count) { size_ -= count; }
 
   constexpr bool starts_with(Text prefix) const {
-    return prefix.size_ <= size_ && Text(data_, prefix.size_) == prefix;
+    return prefix.size_ <= size_ && Equal(Text(data_, prefix.size_), prefix);
   }
   constexpr bool starts_with(char c) const { return size_ > 0 && data_[0] == c; }
   constexpr bool ends_with(Text suffix) const {
-    return suffix.size_ <= size_ && Text(data_ + size_ - suffix.size_, suffix.size_) == suffix;
+    return suffix.size_ <= size_ && Equal(Text(data_ + size_ - suffix.size_, suffix.size_), suffix);
   }
 
   /// Where `c` is first, from `from` on; kNowhere when it is not there.
@@ -73,27 +81,36 @@ class Text {
     return kNowhere;
   }
 
-  friend constexpr bool operator==(Text a, Text b) {
-    if (a.size_ != b.size_) return false;
+ private:
+  static constexpr bool Equal(Text a, Text b) {
     for (size_t i = 0; i < a.size_; ++i) {
       if (a.data_[i] != b.data_[i]) return false;
     }
     return true;
   }
-  /// In the order of the characters' byte values, as strcmp orders.
-  friend constexpr bool operator<(Text a, Text b) {
-    const size_t common = Min(a.size_, b.size_);
-    for (size_t i = 0; i < common; ++i) {
-      const auto x = static_cast<unsigned char>(a.data_[i]);
-      const auto y = static_cast<unsigned char>(b.data_[i]);
-      if (x != y) return x < y;
-    }
-    return a.size_ < b.size_;
-  }
 
- private:
   const char* data_ = "";
   size_t size_ = 0;
 };
+
+/// Texts are compared wherever one of either side is a Text or a String of base,
+/// the other side anything that is a text (a literal, a std::string).
+constexpr bool operator==(Text a, Text b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+/// In the order of the characters' byte values, as strcmp orders.
+constexpr bool operator<(Text a, Text b) {
+  const size_t common = Min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
 
 }  // namespace base

@@ -15,7 +15,7 @@ ColourBytes LoadColourBytes(platform::ByteFiles& files, std::string_view aircraf
   for (const catalogue::PartEntry& part : parts) {
     if (const auto why = patch::WhyNoByteAt(file, FileOffsetOf(part))) return {why, {}};
   }
-  return {std::nullopt, std::move(file.bytes)};
+  return {std::nullopt, std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end())};
 }
 
 print::Printer& PrintColour(print::Printer& out, platform::Swatches* swatches, std::uint8_t value) {

@@ -5,7 +5,7 @@ namespace patcher {
 namespace {
 
 constexpr bool StatusesCountUpFromThree() {
-  for (std::size_t i = 0; i < kReasons.size(); ++i) {
+  for (size_t i = 0; i < kReasons.size(); ++i) {
     if (kReasons[i].exit_status != static_cast<int>(i) + 3 || kReasons[i].words.empty()) return false;
   }
   return true;

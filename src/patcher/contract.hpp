@@ -8,10 +8,10 @@
 // interpreters give it for failures of their own.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <string_view>
+#include <stddef.h>
 
+#include "base/array.hpp"
+#include "base/text.hpp"
 #include "platform/faces/byte_files.hpp"
 
 namespace patcher {
@@ -43,16 +43,16 @@ enum class Error {
 /// name it, meaningful on their own ("file not found", "unknown command").
 struct Reason {
   int exit_status;
-  std::string_view words;
+  base::Text words;
 };
 
 /// Every reason, by its exit status from 3 on: those of the file of the first
 /// release, in the order of platform::FileError, then those of Error, in its
-/// order, then the file's reasons added since (kLaterFileReasons). A reason added
-/// later takes the next status, so that every status keeps its meaning from one
-/// release to the next: the simulator's directory may hold a tintbay.ovl of
-/// another release than the tintbay that runs it.
-inline constexpr std::array<Reason, 21> kReasons = {{
+/// order, then the file's reasons added since (kLaterFileReasons), then the want
+/// of memory. A reason added later takes the next status, so that every status
+/// keeps its meaning from one release to the next: the simulator's directory may
+/// hold a tintbay.ovl of another release than the tintbay that runs it.
+inline constexpr base::Array<Reason, 22> kReasons = {{
     {3, "file not found"},
     {4, "not a file"},
     {5, "file is empty"},
@@ -74,28 +74,29 @@ inline constexpr std::array<Reason, 21> kReasons = {{
     {21, "commands cannot be read"},
     {22, "output cannot be written"},
     {23, platform::kTooManyFilesOpen},
+    {24, "out of memory"},
 }};
 
 /// How many of the file's reasons come before those of Error, and how many of
 /// Error's there are.
-inline constexpr std::size_t kFirstFileReasons =
-    static_cast<std::size_t>(platform::FileError::CannotWrite) + 1;
-inline constexpr std::size_t kErrorReasons = static_cast<std::size_t>(Error::OutputFailed) + 1;
+inline constexpr size_t kFirstFileReasons = static_cast<size_t>(platform::FileError::CannotWrite) + 1;
+inline constexpr size_t kErrorReasons = static_cast<size_t>(Error::OutputFailed) + 1;
 /// How many of the file's reasons come after those of Error.
-inline constexpr std::size_t kLaterFileReasons =
-    static_cast<std::size_t>(platform::FileError::TooManyFiles) + 1 - kFirstFileReasons;
-static_assert(kReasons.size() == kFirstFileReasons + kErrorReasons + kLaterFileReasons,
-              "one reason for each file error and each error of the patcher");
+inline constexpr size_t kLaterFileReasons =
+    static_cast<size_t>(platform::FileError::TooManyFiles) + 1 - kFirstFileReasons;
+static_assert(kReasons.size() == kFirstFileReasons + kErrorReasons + kLaterFileReasons + 1,
+              "one reason for each file error and each error of the patcher, and one for memory");
 
 /// The reason of a file error.
 constexpr const Reason& ReasonOf(platform::FileError error) {
-  const auto index = static_cast<std::size_t>(error);
+  const auto index = static_cast<size_t>(error);
   return kReasons[index < kFirstFileReasons ? index : index + kErrorReasons];
 }
 /// The reason of one of the patcher's own errors.
-constexpr const Reason& ReasonOf(Error error) {
-  return kReasons[kFirstFileReasons + static_cast<std::size_t>(error)];
-}
+constexpr const Reason& ReasonOf(Error error) { return kReasons[kFirstFileReasons + static_cast<size_t>(error)]; }
+/// The reason of a run that found no memory for what it was to do: the patcher
+/// then ends at once.
+constexpr const Reason& OutOfMemoryReason() { return kReasons[kReasons.size() - 1]; }
 
 /// The reason that the patcher's exit status `status` gives; nullptr for 0, 2 and
 /// any status the patcher never gives.

@@ -3,43 +3,42 @@
 // command and its address.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string_view>
-#include <variant>
-#include <vector>
+#include <stddef.h>
+#include <stdint.h>
 
+#include "base/optional.hpp"
+#include "base/text.hpp"
+#include "base/vector.hpp"
 #include "patcher/contract.hpp"
 
 namespace patcher {
 
-/// "e ADDR" alone (values on the next line) or "e ADDR LIST".
-struct EnterCommand {
-  std::uint16_t address = 0;
-  std::optional<std::vector<std::uint8_t>> values;
-};
-struct WriteCommand {};
-struct QuitCommand {};
-/// "d [ADDR]": a hex dump, from ADDR or on from the last one.
-struct DumpCommand {
-  std::optional<std::uint16_t> address;
-};
-/// A blank line, which does nothing.
-struct NoCommand {};
-/// A line that is not a command; `column` is where the fault was found (0-based).
-struct BadCommand {
-  std::size_t column = 0;
+/// One command line, read.
+struct Command {
+  enum class Kind {
+    None,   ///< a blank line, which does nothing
+    Enter,  ///< "e ADDR" alone (values on the next line) or "e ADDR LIST"
+    Write,  ///< "w"
+    Quit,   ///< "q"
+    Dump,   ///< "d [ADDR]": a hex dump, from ADDR or on from the last one
+    Bad,    ///< a line that is not a command
+  };
+  Kind kind = Kind::None;
+  /// Where an Enter puts its values; where a Dump starts, kNone to go on from the last.
+  base::Optional<uint16_t> address;
+  /// An Enter's values; kNone when the next line gives them.
+  base::Optional<base::Vector<uint8_t>> values;
+  /// For a Bad line: where the fault was found (0-based), and which it is.
+  size_t column = 0;
   Error error = Error::UnknownCommand;
 };
 
-using Command = std::variant<EnterCommand, WriteCommand, QuitCommand, DumpCommand, NoCommand, BadCommand>;
-
 /// Reads one command line (without its line end).
-Command ParseCommand(std::string_view line);
+Command ParseCommand(base::Text line);
 
 /// A list of byte values: hexadecimal numbers of one or two digits and quoted
-/// strings, separated by blanks or commas. nullopt when anything else is in it;
+/// strings, separated by blanks or commas. kNone when anything else is in it;
 /// an empty list for a blank line.
-std::optional<std::vector<std::uint8_t>> ParseByteList(std::string_view text);
+base::Optional<base::Vector<uint8_t>> ParseByteList(base::Text text);
 
 }  // namespace patcher

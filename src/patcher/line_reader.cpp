@@ -5,13 +5,13 @@ namespace patcher {
 int LineReader::Get() {
   if (at_ == size_) {
     if (failed_) return kFailed;
-    const std::ptrdiff_t got = input_.Read(buffer_);
+    const ptrdiff_t got = input_.Read(buffer_);
     if (got <= 0) {
       failed_ = got < 0;
       return failed_ ? kFailed : kEnd;
     }
     at_ = 0;
-    size_ = static_cast<std::size_t>(got);
+    size_ = static_cast<size_t>(got);
   }
   return static_cast<unsigned char>(buffer_[at_++]);
 }
@@ -22,10 +22,10 @@ LineReader::Line LineReader::Next() {
   after_carriage_return_ = false;
   if (c == kEnd) return {Status::End, {}};
 
-  std::size_t length = 0;
+  size_t length = 0;
   bool too_long = false;
   while (c != kEnd && c != kFailed && c != '\n' && c != '\r') {
-    if (length < line_.size()) {
+    if (length < sizeof line_) {
       line_[length++] = static_cast<char>(c);
     } else {
       too_long = true;
@@ -34,7 +34,7 @@ LineReader::Line LineReader::Next() {
   }
   if (c == kFailed) return {Status::Failed, {}};
   after_carriage_return_ = c == '\r';
-  return {too_long ? Status::TooLong : Status::Line, std::string_view(line_.data(), length)};
+  return {too_long ? Status::TooLong : Status::Line, base::Text(line_, length)};
 }
 
 }  // namespace patcher

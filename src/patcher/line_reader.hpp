@@ -3,17 +3,16 @@
 // the same whatever the input, even an endless one without a line end.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <string_view>
+#include <stddef.h>
 
+#include "base/text.hpp"
 #include "platform/faces/streams.hpp"
 
 namespace patcher {
 
 /// The longest line taken: as many characters as a DOS command line holds, room
 /// for any command typed at DEBUG's prompt. A patch script's longest line has 5.
-inline constexpr std::size_t kMaxLineLength = 127;
+inline constexpr size_t kMaxLineLength = 127;
 
 class LineReader {
  public:
@@ -31,7 +30,7 @@ class LineReader {
     Status status = Status::End;
     /// The line, or the first kMaxLineLength characters of one too long. Valid
     /// until the next call.
-    std::string_view text;
+    base::Text text;
   };
 
   /// The next line. A last line without a line end counts as a line.
@@ -43,12 +42,12 @@ class LineReader {
   int Get();
 
   platform::InputStream& input_;
-  std::array<char, 4096> buffer_;
-  std::size_t at_ = 0;
-  std::size_t size_ = 0;
+  char buffer_[4096];
+  size_t at_ = 0;
+  size_t size_ = 0;
   bool failed_ = false;
   bool after_carriage_return_ = false;  // a line feed next belongs to that line end
-  std::array<char, kMaxLineLength> line_;
+  char line_[kMaxLineLength];
 };
 
 }  // namespace patcher

@@ -12,7 +12,7 @@ namespace {
 
 // The usage, in parts around the length of the longest line and the table of
 // the exit statuses.
-constexpr std::string_view kUsageStart =
+constexpr base::Text kUsageStart =
     "Usage: tintbay.ovl FILE <SCRIPT\n"
     "       tintbay.ovl -h | --help | -V | --version\n"
     "Changes bytes of FILE with the commands of the DOS DEBUG utility, read from\n"
@@ -26,7 +26,7 @@ constexpr std::string_view kUsageStart =
     "  w                write the changed bytes back to FILE, same name, same length\n"
     "  q                quit; the end of the input quits too\n"
     "CR, LF and CR LF end a line; a line holds at most ";
-constexpr std::string_view kUsageEnd =
+constexpr base::Text kUsageEnd =
     " characters. Each command\n"
     "stands alone, as in DEBUG: a bad one is marked \"^ Error\" and the next goes on.\n"
     "FILE is written whole or not at all, never when it is read-only, and never\n"
@@ -41,12 +41,12 @@ constexpr std::string_view kUsageEnd =
 
 // The table of the reasons' exit statuses, in two columns.
 print::Printer& PrintExitStatuses(print::Printer& out) {
-  constexpr std::size_t kRows = (kReasons.size() + 1) / 2;
+  constexpr size_t kRows = (kReasons.size() + 1) / 2;
   auto print_reason = [&](const Reason& reason) -> print::Printer& {
     const auto status = static_cast<unsigned long>(reason.exit_status);
     return out.Repeat(' ', status < 10 ? 3 : 2).Decimal(status).Text("  ");
   };
-  for (std::size_t row = 0; row < kRows; ++row) {
+  for (size_t row = 0; row < kRows; ++row) {
     print_reason(kReasons[row]);
     if (row + kRows >= kReasons.size()) {
       out.Text(kReasons[row].words);
@@ -61,7 +61,7 @@ print::Printer& PrintExitStatuses(print::Printer& out) {
 
 // Text on the standard output; a write error gives its own status and a line on
 // the error output.
-int Finish(std::string_view program, print::Printer& out, print::Printer& errors, int status) {
+int Finish(base::Text program, print::Printer& out, print::Printer& errors, int status) {
   if (out.Flush()) return status;
   const Reason& failed = ReasonOf(Error::OutputFailed);
   errors.Echo(program).Text(": ").Text(failed.words).Char('\n').Flush();
@@ -70,7 +70,7 @@ int Finish(std::string_view program, print::Printer& out, print::Printer& errors
 
 }  // namespace
 
-int RunPatcher(std::string_view program, std::span<const std::string_view> arguments,
+int RunPatcher(base::Text program, base::Span<const base::Text> arguments,
                platform::ByteFiles& files, platform::InputStream& input, platform::OutputStream& output,
                platform::OutputStream& error_output) {
   print::Printer out(output);
@@ -88,6 +88,12 @@ int RunPatcher(std::string_view program, std::span<const std::string_view> argum
   }
   const int status = RunSession(program, arguments[0], files, input, out, errors);
   return Finish(program, out, errors, status);
+}
+
+int ReportOutOfMemory(base::Text program, platform::OutputStream& error_output) {
+  print::Printer errors(error_output);
+  errors.Echo(program).Text(": ").Text(OutOfMemoryReason().words).Char('\n').Flush();
+  return OutOfMemoryReason().exit_status;
 }
 
 }  // namespace patcher

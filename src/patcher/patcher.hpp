@@ -7,9 +7,8 @@
 // (kReasons in contract.hpp, which the usage and the manual page show).
 #pragma once
 
-#include <span>
-#include <string_view>
-
+#include "base/span.hpp"
+#include "base/text.hpp"
 #include "platform/faces/byte_files.hpp"
 #include "platform/faces/streams.hpp"
 
@@ -20,8 +19,12 @@ namespace patcher {
 /// started under, for its error lines. Returns the exit status: kSucceeded when
 /// all went well, kWrongCommandLine for a wrong command line, else the status of
 /// the reason of the last failure, that of the output last of all.
-int RunPatcher(std::string_view program, std::span<const std::string_view> arguments,
+int RunPatcher(base::Text program, base::Span<const base::Text> arguments,
                platform::ByteFiles& files, platform::InputStream& input, platform::OutputStream& output,
                platform::OutputStream& error_output);
+
+/// Tells on `error_output` that the run found no memory for what it was to do,
+/// "PROGRAM: out of memory", without asking for any: the exit status to end with.
+int ReportOutOfMemory(base::Text program, platform::OutputStream& error_output);
 
 }  // namespace patcher

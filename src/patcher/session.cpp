@@ -1,8 +1,8 @@
 #include "patcher/session.hpp"
 
-#include <optional>
-#include <vector>
-
+#include "base/optional.hpp"
+#include "base/utility.hpp"
+#include "base/vector.hpp"
 #include "patcher/contract.hpp"
 #include "patcher/debug_commands.hpp"
 #include "patcher/line_reader.hpp"
@@ -15,18 +15,18 @@ namespace {
 using Status = LineReader::Status;
 
 // The start of a line on the standard error: "PROGRAM: FILE: ".
-print::Printer& BeginErrorLine(print::Printer& errors, std::string_view program, std::string_view file_name) {
+print::Printer& BeginErrorLine(print::Printer& errors, base::Text program, base::Text file_name) {
   return errors.Echo(program).Text(": ").Echo(file_name).Text(": ");
 }
 
 class Session {
  public:
-  Session(std::string_view program, std::string_view file_name, platform::ByteFiles& files,
+  Session(base::Text program, base::Text file_name, platform::ByteFiles& files,
           platform::LoadedFile file, print::Printer& out, print::Printer& errors)
       : program_(program),
         file_name_(file_name),
         files_(files),
-        saved_(std::move(file)),
+        saved_(base::Move(file)),
         area_(saved_.bytes),
         out_(out),
         errors_(errors) {}
@@ -46,15 +46,16 @@ class Session {
         continue;
       }
       const Command command = ParseCommand(line.text);
-      if (std::holds_alternative<QuitCommand>(command)) break;
-      if (const auto* bad = std::get_if<BadCommand>(&command)) {
-        Reject(line.text, bad->column, bad->error);
-      } else if (const auto* enter = std::get_if<EnterCommand>(&command)) {
-        Enter(*enter, in);
-      } else if (std::holds_alternative<WriteCommand>(command)) {
-        Write();
-      } else if (const auto* dump = std::get_if<DumpCommand>(&command)) {
-        next_dump_ = area_.Dump(dump->address.value_or(next_dump_), out_);
+      if (command.kind == Command::Kind::Quit) break;
+      switch (command.kind) {
+        case Command::Kind::Bad: Reject(line.text, command.column, command.error); break;
+        case Command::Kind::Enter: Enter(command, in); break;
+        case Command::Kind::Write: Write(); break;
+        case Command::Kind::Dump:
+          next_dump_ = area_.Dump(command.address ? *command.address : next_dump_, out_);
+          break;
+        case Command::Kind::None:
+        case Command::Kind::Quit: break;
       }
     }
     return status_;
@@ -81,14 +82,15 @@ class Session {
   }
 
   // DEBUG's error mark: the line, and a caret under the place of the fault.
-  void Reject(std::string_view line, std::size_t column, Error error) {
+  void Reject(base::Text line, size_t column, Error error) {
     out_.Text(line).Char('\n').Repeat(' ', column).Text("^ Error\n");
     FailOnLine(error);
   }
 
-  void Enter(const EnterCommand& command, LineReader& in) {
+  void Enter(const Command& command, LineReader& in) {
     const unsigned long command_line = line_number_;
-    std::optional<std::vector<std::uint8_t>> values = command.values;
+    const unsigned address = *command.address;
+    base::Optional<base::Vector<uint8_t>> values = command.values;
     if (!values) {
       // The next line gives the values; its line end ends the entry, so a value
       // of 0d (a carriage return) is just a value.
@@ -110,20 +112,20 @@ class Session {
       }
       if (values->empty()) return;  // an empty line leaves the byte as it was
     }
-    if (!area_.Holds(command.address, values->size())) {
+    if (!area_.Holds(address, values->size())) {
       out_.Text("^ Error\n");
       BeginError().Text("line ").Decimal(command_line).Text(": ");
-      errors_.LowerHex(command.address, 4).Char('-').LowerHex(command.address + values->size() - 1, 4);
+      errors_.LowerHex(address, 4).Char('-').LowerHex(address + values->size() - 1, 4);
       errors_.Text(" not in ").LowerHex(area_.first_address(), 4).Char('-').LowerHex(area_.last_address(), 4);
       errors_.Text(": ");
       EndError(ReasonOf(Error::OutsideFile));
       return;
     }
-    area_.Enter(command.address, *values);
+    area_.Enter(address, *values);
   }
 
   void Write() {
-    const std::vector<std::uint8_t>& bytes = area_.bytes();
+    const base::Vector<uint8_t>& bytes = area_.bytes();
     out_.Text("Writing ").Hex(bytes.size(), 5).Text(" bytes\n");
     if (const auto error = files_.WriteBack(saved_, bytes)) {
       out_.Text(platform::DosMessage(*error)).Char('\n');
@@ -131,8 +133,8 @@ class Session {
     }
   }
 
-  std::string_view program_;
-  std::string_view file_name_;
+  base::Text program_;
+  base::Text file_name_;
   platform::ByteFiles& files_;
   platform::LoadedFile saved_;  // the file as it was loaded or last written
   WorkArea area_;
@@ -145,7 +147,7 @@ class Session {
 
 }  // namespace
 
-int RunSession(std::string_view program, std::string_view file_name, platform::ByteFiles& files,
+int RunSession(base::Text program, base::Text file_name, platform::ByteFiles& files,
                platform::InputStream& commands, print::Printer& out, print::Printer& errors) {
   platform::LoadedFile file = files.Load(file_name);
   if (file.error) {
@@ -155,7 +157,7 @@ int RunSession(std::string_view program, std::string_view file_name, platform::B
     return reason.exit_status;
   }
   LineReader reader(commands);
-  Session session(program, file_name, files, std::move(file), out, errors);
+  Session session(program, file_name, files, base::Move(file), out, errors);
   return session.Run(reader);
 }
 

@@ -2,8 +2,7 @@
 // loaded at address 0x0100, then DEBUG commands from the script, one a line.
 #pragma once
 
-#include <string_view>
-
+#include "base/text.hpp"
 #include "platform/faces/byte_files.hpp"
 #include "platform/faces/streams.hpp"
 #include "print/printer.hpp"
@@ -16,7 +15,7 @@ namespace patcher {
 /// such as the line number may stand before the words. Each command stands alone:
 /// after a bad one the next goes on. Returns 0 when every command succeeded, else
 /// the exit status of the reason of the last failure (kReasons).
-int RunSession(std::string_view program, std::string_view file_name, platform::ByteFiles& files,
+int RunSession(base::Text program, base::Text file_name, platform::ByteFiles& files,
                platform::InputStream& commands, print::Printer& out, print::Printer& errors);
 
 }  // namespace patcher

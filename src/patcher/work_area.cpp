@@ -2,15 +2,15 @@
 
 namespace patcher {
 
-bool WorkArea::Holds(unsigned address, std::size_t count) const {
+bool WorkArea::Holds(unsigned address, size_t count) const {
   if (count == 0 || address < kLoadAddress) return false;
-  const std::size_t offset = address - kLoadAddress;
+  const size_t offset = address - kLoadAddress;
   return offset < bytes_.size() && count <= bytes_.size() - offset;
 }
 
-void WorkArea::Enter(unsigned address, std::span<const std::uint8_t> values) {
-  std::size_t offset = address - kLoadAddress;
-  for (std::uint8_t value : values) bytes_[offset++] = value;
+void WorkArea::Enter(unsigned address, base::Span<const uint8_t> values) {
+  size_t offset = address - kLoadAddress;
+  for (uint8_t value : values) bytes_[offset++] = value;
 }
 
 unsigned WorkArea::Dump(unsigned address, print::Printer& out) const {
@@ -34,7 +34,7 @@ unsigned WorkArea::Dump(unsigned address, print::Printer& out) const {
     out.Text("  ");
     for (unsigned i = 0; i < 16; ++i) {
       const unsigned at = line_start + i;
-      const std::uint8_t value = shown(at) ? bytes_[at - kLoadAddress] : ' ';
+      const uint8_t value = shown(at) ? bytes_[at - kLoadAddress] : ' ';
       out.Char(value >= 0x20 && value < 0x7F ? static_cast<char>(value) : '.');
     }
     out.Char('\n');

@@ -2,10 +2,12 @@
 // loads, its first byte at address 0x0100.
 #pragma once
 
-#include <cstdint>
-#include <span>
-#include <vector>
+#include <stddef.h>
+#include <stdint.h>
 
+#include "base/span.hpp"
+#include "base/utility.hpp"
+#include "base/vector.hpp"
 #include "patcher/contract.hpp"
 #include "print/printer.hpp"
 
@@ -13,12 +15,12 @@ namespace patcher {
 
 class WorkArea {
  public:
-  explicit WorkArea(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  explicit WorkArea(base::Vector<uint8_t> bytes) : bytes_(base::Move(bytes)) {}
 
   /// True when `count` bytes from `address` on all belong to the loaded file.
-  bool Holds(unsigned address, std::size_t count) const;
+  bool Holds(unsigned address, size_t count) const;
   /// Sets the bytes from `address` on; the caller has checked Holds().
-  void Enter(unsigned address, std::span<const std::uint8_t> values);
+  void Enter(unsigned address, base::Span<const uint8_t> values);
   /// Prints eight lines of 16 bytes from `address` on, in DEBUG's layout; only
   /// bytes of the file are shown. Returns the address after the last byte shown.
   unsigned Dump(unsigned address, print::Printer& out) const;
@@ -26,10 +28,10 @@ class WorkArea {
   /// The first and last address of the file.
   unsigned first_address() const { return kLoadAddress; }
   unsigned last_address() const { return kLoadAddress + static_cast<unsigned>(bytes_.size()) - 1; }
-  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  const base::Vector<uint8_t>& bytes() const { return bytes_; }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  base::Vector<uint8_t> bytes_;
 };
 
 }  // namespace patcher

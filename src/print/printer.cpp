@@ -1,40 +1,42 @@
 #include "print/printer.hpp"
 
-#include <algorithm>
+#include <string.h>
+
+#include "base/utility.hpp"
 
 namespace print {
 
-Printer& Printer::Text(std::string_view text) {
+Printer& Printer::Text(base::Text text) {
   while (!text.empty()) {
-    if (used_ == buffer_.size()) Flush();
-    const std::size_t count = std::min(text.size(), buffer_.size() - used_);
-    std::copy_n(text.begin(), count, buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
+    if (used_ == sizeof buffer_) Flush();
+    const size_t count = base::Min(text.size(), sizeof buffer_ - used_);
+    memcpy(buffer_ + used_, text.data(), count);
     used_ += count;
     text.remove_prefix(count);
   }
   return *this;
 }
 
-Printer& Printer::Char(char c) { return Text(std::string_view(&c, 1)); }
+Printer& Printer::Char(char c) { return Text(base::Text(&c, 1)); }
 
-Printer& Printer::Repeat(char c, std::size_t count) {
+Printer& Printer::Repeat(char c, size_t count) {
   while (count-- > 0) Char(c);
   return *this;
 }
 
-Printer& Printer::Padded(std::string_view text, std::size_t width) {
+Printer& Printer::Padded(base::Text text, size_t width) {
   return Text(text).Repeat(' ', width > text.size() ? width - text.size() : 0);
 }
 
 Printer& Printer::Digits(unsigned long value, unsigned base, int digits, const char* alphabet) {
   char text[32];
-  std::size_t at = sizeof text;
+  size_t at = sizeof text;
   do {
     text[--at] = alphabet[value % base];
     value /= base;
     --digits;
   } while ((value != 0 || digits > 0) && at > 0);
-  return Text(std::string_view(text + at, sizeof text - at));
+  return Text(base::Text(text + at, sizeof text - at));
 }
 
 Printer& Printer::Decimal(unsigned long value) { return Digits(value, 10, 1, "0123456789"); }
@@ -51,11 +53,11 @@ namespace {
 
 // The length of the UTF-8 character that `text` begins with, when it is valid and
 // no control character (C0, DEL, or C1 from U+0080 to U+009F); else 0.
-std::size_t ShownCharacter(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+size_t ShownCharacter(base::Text text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned lead = byte(0);
   if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
-  std::size_t length = 0;
+  size_t length = 0;
   unsigned code = 0;
   if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
@@ -70,7 +72,7 @@ std::size_t ShownCharacter(std::string_view text) {
     return 0;
   }
   if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
+  for (size_t i = 1; i < length; ++i) {
     if ((byte(i) & 0xC0) != 0x80) return 0;
     code = code << 6 | (byte(i) & 0x3F);
   }
@@ -82,10 +84,10 @@ std::size_t ShownCharacter(std::string_view text) {
 
 }  // namespace
 
-Printer& Printer::Echo(std::string_view text) {
+Printer& Printer::Echo(base::Text text) {
   constexpr unsigned char kEscape = 0x1B;
   while (!text.empty()) {
-    const std::size_t length = ShownCharacter(text);
+    const size_t length = ShownCharacter(text);
     if (length > 0) {
       Text(text.substr(0, length));
       text.remove_prefix(length);
@@ -103,7 +105,7 @@ Printer& Printer::Echo(std::string_view text) {
 }
 
 bool Printer::Flush() {
-  if (used_ > 0 && !stream_.Write(std::string_view(buffer_.data(), used_))) failed_ = true;
+  if (used_ > 0 && !stream_.Write(base::Text(buffer_, used_))) failed_ = true;
   used_ = 0;
   return !failed_;
 }

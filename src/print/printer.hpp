@@ -1,12 +1,12 @@
 // Formatted output of both programs, without iostreams or locales: text, text
 // padded to a column, decimal and hexadecimal numbers with a fixed number of
-// digits, gathered in a buffer and written out in large pieces.
+// digits, gathered in a buffer and written out in large pieces. Written in the
+// shared code's subset of C++ (base/).
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <string_view>
+#include <stddef.h>
 
+#include "base/text.hpp"
 #include "platform/faces/streams.hpp"
 
 namespace print {
@@ -17,12 +17,12 @@ class Printer {
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  Printer& Text(std::string_view text);
+  Printer& Text(base::Text text);
   Printer& Char(char c);
   /// `count` copies of `c`.
-  Printer& Repeat(char c, std::size_t count);
+  Printer& Repeat(char c, size_t count);
   /// `text`, then blanks up to `width` characters, so the next text starts in one column.
-  Printer& Padded(std::string_view text, std::size_t width);
+  Printer& Padded(base::Text text, size_t width);
   /// `value` in decimal.
   Printer& Decimal(unsigned long value);
   /// `value` in upper-case hexadecimal, with at least `digits` digits ("0100").
@@ -35,7 +35,7 @@ class Printer {
   /// part of a valid UTF-8 character in hexadecimal, "\x07"; all else as it is.
   /// Every such text in the two programs' error lines and in tintbay's own lines
   /// goes through here; the patcher repeats its script's lines as they are.
-  Printer& Echo(std::string_view text);
+  Printer& Echo(base::Text text);
 
   /// Writes out what is gathered; false when this or any earlier write failed.
   bool Flush();
@@ -47,8 +47,8 @@ class Printer {
   Printer& Digits(unsigned long value, unsigned base, int digits, const char* alphabet);
 
   platform::OutputStream& stream_;
-  std::array<char, 4096> buffer_;
-  std::size_t used_ = 0;
+  char buffer_[4096];
+  size_t used_ = 0;
   bool failed_ = false;
 };
 

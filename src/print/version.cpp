@@ -2,7 +2,7 @@
 
 namespace print {
 
-Printer& PrintVersion(Printer& out, std::string_view program) {
+Printer& PrintVersion(Printer& out, base::Text program) {
   return out.Text(program).Char(' ').Text(kVersion).Text("\nLicense: MIT\n");
 }
 

@@ -89,7 +89,7 @@ class ArgumentsTest(unittest.TestCase):
         usage = exit_statuses(run([PATCHER, "--help"]).stdout.decode())
         with open(os.path.join(HERE, "..", "..", "man", "tintbay.ovl.1"), encoding="utf-8") as page:
             manual = exit_statuses(page.read().replace("\\-", "-"))
-        self.assertEqual(sorted(usage), list(range(3, 24)))
+        self.assertEqual(sorted(usage), list(range(3, 25)))
         self.assertEqual(manual, usage)
 
     def test_usages_name_the_keys_and_the_commands(self):
@@ -421,11 +421,13 @@ class SetTest(unittest.TestCase):
             if result.returncode == 0:
                 self.assertEqual(result.stdout, b"sim2.air 0xAE: Green (06) -> Red (05)\n")
                 break
-            # Below the program's first answer the dynamic loader may fail for want of
-            # memory before the program starts: with its own words, or (glibc's init_tls
-            # at a few limits) by a crash that says nothing.
+            # Below the program's first answer the C library's start may fail for want
+            # of memory before the program starts: the dynamic loader, or a static
+            # program's own start, with its own words ("Fatal glibc error: Cannot
+            # allocate TLS block"), or (glibc's init_tls at a few limits) by a crash
+            # that says nothing.
             loader_words = b"error while loading shared libraries" in result.stderr or \
-                b"cannot allocate" in result.stderr
+                b"cannot allocate" in result.stderr.lower()
             if loader_words or (not outcomes and result.returncode == -signal.SIGSEGV and result.stderr == b""):
                 continue
             outcomes.append(kib)

@@ -202,18 +202,44 @@ class PackageTest(unittest.TestCase):
         for line in listing.splitlines():
             self.assertIn(" root/root ", line)
 
-        depends = subprocess.run(["dpkg-deb", "--field", package, "Depends"], check=True, capture_output=True,
-                                 text=True).stdout
-        self.assertIn("libc6", depends)
-        self.assertIn("libtinfo6", depends)
-
         root = os.path.join(scratch, "root")
         subprocess.run(["dpkg", "-x", package, root], check=True)
+        self.assertEqual(self.relations(package, root), {
+            "Depends": set(), "Built-Using": set(), "Static-Built-Using": set()})
         for name in ("usr/bin/tintbay", "usr/libexec/tintbay/tintbay.ovl"):
             self.assertTrue(stripped(os.path.join(root, name)), name)
         simulator = os.path.join(scratch, "fs5")
         os.mkdir(simulator)
         InstalledJob(self, os.path.join(root, "usr/bin/tintbay"), simulator).is_served_by_the_installed_patcher()
+
+    def relations(self, package, root):
+        """What the package's relations lack or hold too many of, for how its two
+        programs are linked: a dynamic one needs the libraries it loads (Depends),
+        a static one names the sources of what it was linked with, the C library
+        among them (Static-Built-Using; Built-Using for glibc, whose licence asks
+        for it). Each relation maps to the names it lacks, or holds and should not."""
+        def field(name):
+            text = subprocess.run(["dpkg-deb", "--field", package, name], check=True, capture_output=True,
+                                  text=True).stdout
+            return {relation.split()[0] for relation in text.replace("\n", " ").split(",") if relation.strip()}
+        wanted = {"Depends": set(), "Built-Using": set(), "Static-Built-Using": set()}
+        for name, libraries in (("usr/bin/tintbay", {"libc6", "libtinfo6"}),
+                                ("usr/libexec/tintbay/tintbay.ovl", {"libc6"})):
+            path = os.path.join(root, name)
+            with open(path, "rb") as program:
+                has_glibc = b"glibc" in program.read()
+            sections = subprocess.run(["readelf", "--dynamic", path], check=True, capture_output=True,
+                                      text=True).stdout
+            if "(NEEDED)" in sections:
+                wanted["Depends"] |= libraries
+            elif has_glibc:
+                wanted["Built-Using"].add("glibc")
+                wanted["Static-Built-Using"] |= {"glibc", "ncurses"} if name.endswith("bin/tintbay") else {"glibc"}
+            else:
+                wanted["Static-Built-Using"].add("musl")
+        # What else a static program takes (gcc's runtime) is named too, and checked no further.
+        return {relation: (names ^ field(relation)) & (names | {"glibc", "musl", "ncurses", "libc6", "libtinfo6"})
+                for relation, names in wanted.items()}
 
     def test_without_dpkg_shlibdeps_no_package_is_made(self):
         # As on a machine without dpkg-dev: the system's program folders are

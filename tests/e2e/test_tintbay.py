@@ -412,8 +412,9 @@ class SafetyTest(Session):
         self.wait_for_main_screen()
 
     def test_a_file_size_limit_fails_the_copy_and_the_job_says_why(self):
-        # 1000 blocks of 512 bytes: far less than the patcher.
-        t = self.start(command="sh -c 'ulimit -f 1000; exec %s'" % TINTBAY)
+        # Blocks of 512 bytes for half the patcher: the script goes through, the copy not.
+        blocks = os.path.getsize(PATCHER) // 1024
+        t = self.start(command="sh -c 'ulimit -f %d; exec %s'" % (blocks, TINTBAY))
         self.wait_for_main_screen()
         self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]), "nothing partial")
         self.choose(1, 1, 4)

@@ -1,13 +1,13 @@
 #include "platform/faces/byte_files.hpp"
 
-#include <array>
+#include "base/array.hpp"
 
 namespace platform {
 
 namespace {
 
 // In the order of FileError.
-constexpr std::array<std::string_view, 12> kDosMessages = {{
+constexpr base::Array<base::Text, 12> kDosMessages = {{
     "File not found",
     "Access denied",
     "Access denied",
@@ -21,18 +21,17 @@ constexpr std::array<std::string_view, 12> kDosMessages = {{
     "Access denied",
     "Too many open files",
 }};
-static_assert(kDosMessages.size() == static_cast<std::size_t>(FileError::TooManyFiles) + 1);
+static_assert(kDosMessages.size() == static_cast<size_t>(FileError::TooManyFiles) + 1);
 
 }  // namespace
 
-std::string_view DosMessage(FileError error) { return kDosMessages[static_cast<std::size_t>(error)]; }
+base::Text DosMessage(FileError error) { return kDosMessages[static_cast<size_t>(error)]; }
 
-std::optional<ChangedBytes> FindChangedBytes(std::span<const std::uint8_t> loaded,
-                                             std::span<const std::uint8_t> bytes) {
-  std::size_t first = 0;
+base::Optional<ChangedBytes> FindChangedBytes(base::Span<const uint8_t> loaded, base::Span<const uint8_t> bytes) {
+  size_t first = 0;
   while (first < bytes.size() && bytes[first] == loaded[first]) ++first;
-  if (first == bytes.size()) return std::nullopt;
-  std::size_t last = bytes.size() - 1;
+  if (first == bytes.size()) return base::kNone;
+  size_t last = bytes.size() - 1;
   while (bytes[last] == loaded[last]) --last;
   return ChangedBytes{first, last - first + 1};
 }
@@ -41,10 +40,10 @@ bool WithinOneSector(ChangedBytes changed) {
   return changed.first / kSectorSize == (changed.first + changed.count - 1) / kSectorSize;
 }
 
-std::optional<FileError> RefusedSize(std::uint64_t size) {
+base::Optional<FileError> RefusedSize(uint64_t size) {
   if (size == 0) return FileError::Empty;
   if (size > kMaxFileSize) return FileError::TooLarge;
-  return std::nullopt;
+  return base::kNone;
 }
 
 }  // namespace platform

@@ -1,14 +1,16 @@
 // Whole files as bytes, found by their DOS names: loaded to be read or changed,
-// and written back so that a file is never left partial or resized.
+// and written back so that a file is never left partial or resized. Both programs
+// use it, and it is written in the shared code's subset of C++ (base/).
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <span>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "base/optional.hpp"
+#include "base/span.hpp"
+#include "base/string.hpp"
+#include "base/text.hpp"
+#include "base/vector.hpp"
 
 namespace platform {
 
@@ -30,35 +32,37 @@ enum class FileError {
 };
 
 /// How a want of descriptors is told, wherever a notice or an error line tells it.
-inline constexpr std::string_view kTooManyFilesOpen = "too many files open";
+inline constexpr base::Text kTooManyFilesOpen = "too many files open";
 
 /// The message DOS gives for `error`: "File not found", "Access denied",
 /// "Insufficient disk space" or "Too many open files".
-std::string_view DosMessage(FileError error);
+base::Text DosMessage(FileError error);
 
 /// Files larger than this are not loaded; aircraft files are a few kilobytes.
-inline constexpr std::size_t kMaxFileSize = 16u << 20;
+inline constexpr size_t kMaxFileSize = 16u << 20;
 /// The unit a disk writes whole.
-inline constexpr std::size_t kSectorSize = 512;
+inline constexpr size_t kSectorSize = 512;
 
 /// What a file's status tells of its content without reading it: a file whose
 /// stamp is still the one it had when it was read has not been changed since.
 struct FileStamp {
-  std::uint64_t size = 0;
-  std::int64_t modified = 0;  ///< the modification time, in the system's finest unit
+  uint64_t size = 0;
+  int64_t modified = 0;  ///< the modification time, in the system's finest unit
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
 struct LoadedFile {
-  std::optional<FileError> error;  ///< set when the file could not be loaded
-  std::string path;                ///< the name found on disk, whatever its case
-  std::vector<std::uint8_t> bytes;
+  base::Optional<FileError> error;  ///< set when the file could not be loaded
+  base::String path;                ///< the name found on disk, whatever its case
+  base::Vector<uint8_t> bytes;
   FileStamp stamp;  ///< as the file was when its bytes were read
 };
 
 /// What Load gives for a file it could not load, for `error`.
 inline LoadedFile NotLoaded(FileError error) {
-  return LoadedFile{.error = error, .path = {}, .bytes = {}, .stamp = {}};
+  LoadedFile file;
+  file.error = error;
+  return file;
 }
 
 class ByteFiles {
@@ -67,31 +71,30 @@ class ByteFiles {
   /// Loads the whole of `name` from the current directory; the case of the name
   /// need not match. Refuses anything but a regular file, an empty file and one
   /// over kMaxFileSize. Changes nothing.
-  virtual LoadedFile Load(std::string_view name) = 0;
+  virtual LoadedFile Load(base::Text name) = 0;
   /// Makes the file that `file` was loaded from hold `bytes`, of the same length,
   /// and then `file` hold them too, with the file's new stamp. Changes within one
   /// sector are written in place with one write; larger ones go into a complete
   /// copy that is flushed and moved over the file. Refuses a read-only file (for
   /// every user) whether or not a byte would change, and a file whose stamp is no
   /// longer `file`'s: another program changed it meanwhile. Nothing is written
-  /// when no byte changes. nullopt when done; a kill at any moment leaves the old
+  /// when no byte changes. kNone when done; a kill at any moment leaves the old
   /// content or the new one, whole.
-  virtual std::optional<FileError> WriteBack(LoadedFile& file, std::span<const std::uint8_t> bytes) = 0;
+  virtual base::Optional<FileError> WriteBack(LoadedFile& file, base::Span<const uint8_t> bytes) = 0;
 };
 
 /// The bytes in which a new content differs from the one loaded.
 struct ChangedBytes {
-  std::size_t first = 0;
-  std::size_t count = 0;
+  size_t first = 0;
+  size_t count = 0;
 };
 
-/// From the first to the last byte that differs; nullopt when none does. Both
-/// have the same length.
-std::optional<ChangedBytes> FindChangedBytes(std::span<const std::uint8_t> loaded,
-                                             std::span<const std::uint8_t> bytes);
+/// From the first to the last byte that differs; kNone when none does. Both have
+/// the same length.
+base::Optional<ChangedBytes> FindChangedBytes(base::Span<const uint8_t> loaded, base::Span<const uint8_t> bytes);
 /// True when all of `changed` lies within one sector, so one write lands it whole.
 bool WithinOneSector(ChangedBytes changed);
-/// Why a file of `size` bytes is not loaded: empty or too large; nullopt when it is.
-std::optional<FileError> RefusedSize(std::uint64_t size);
+/// Why a file of `size` bytes is not loaded: empty or too large; kNone when it is.
+base::Optional<FileError> RefusedSize(uint64_t size);
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 // A program's standard input and output as plain byte streams: no buffering,
-// formatting or locale of their own.
+// formatting or locale of their own. Both programs' streams, written in the
+// shared code's subset of C++ (base/).
 #pragma once
 
-#include <cstddef>
-#include <span>
-#include <string_view>
+#include <stddef.h>
+
+#include "base/span.hpp"
+#include "base/text.hpp"
 
 namespace platform {
 
@@ -13,14 +15,14 @@ class InputStream {
   virtual ~InputStream() = default;
   /// Reads at most `buffer.size()` bytes into `buffer`: how many it read, 0 at the
   /// end of the input, -1 when reading failed.
-  virtual std::ptrdiff_t Read(std::span<char> buffer) = 0;
+  virtual ptrdiff_t Read(base::Span<char> buffer) = 0;
 };
 
 class OutputStream {
  public:
   virtual ~OutputStream() = default;
   /// Writes all of `bytes`; false when that failed.
-  virtual bool Write(std::string_view bytes) = 0;
+  virtual bool Write(base::Text bytes) = 0;
 };
 
 }  // namespace platform

@@ -6,7 +6,7 @@
 
 namespace platform::fake {
 
-LoadedFile FakeByteFiles::Load(std::string_view name) {
+LoadedFile FakeByteFiles::Load(base::Text name) {
   auto found = files.find(name);
   if (found == files.end()) {
     found = std::find_if(files.begin(), files.end(),
@@ -17,25 +17,28 @@ LoadedFile FakeByteFiles::Load(std::string_view name) {
     return NotLoaded(error->second);
   }
   if (const auto refused = RefusedSize(found->second.size())) return NotLoaded(*refused);
-  return LoadedFile{
-      .error = std::nullopt, .path = found->first, .bytes = found->second, .stamp = StampOf(found->first)};
+  LoadedFile loaded;
+  loaded.path = base::String(found->first);
+  loaded.bytes.assign(found->second);
+  loaded.stamp = StampOf(found->first);
+  return loaded;
 }
 
-std::optional<FileError> FakeByteFiles::WriteBack(LoadedFile& loaded, std::span<const std::uint8_t> bytes) {
+base::Optional<FileError> FakeByteFiles::WriteBack(LoadedFile& loaded, base::Span<const std::uint8_t> bytes) {
   const auto file = files.find(loaded.path);
   const auto error = write_errors.find(loaded.path);
   if (error != write_errors.end() && error->second == FileError::ReadOnly) return error->second;
   const auto changed = FindChangedBytes(loaded.bytes, bytes);
-  if (!changed) return std::nullopt;
+  if (!changed) return base::kNone;
   if (file == files.end()) return FileError::NotFound;
   if (error != write_errors.end()) return error->second;
   if (StampOf(file->first) != loaded.stamp) return FileError::ChangedSinceLoaded;
   file->second.assign(bytes.begin(), bytes.end());
   ++changes[file->first];
   writes.push_back({file->first, *changed, WithinOneSector(*changed)});
-  loaded.bytes.assign(bytes.begin(), bytes.end());
+  loaded.bytes.assign(bytes);
   loaded.stamp = StampOf(file->first);
-  return std::nullopt;
+  return base::kNone;
 }
 
 void FakeByteFiles::Put(const std::string& name, std::string_view content) {

@@ -15,10 +15,10 @@ class FakeByteFiles : public ByteFiles {
  public:
   /// Finds `name` as the real file systems do: the exact name first, else the
   /// first name (in sorted order) that differs only in case.
-  LoadedFile Load(std::string_view name) override;
+  LoadedFile Load(base::Text name) override;
   /// Refuses a file with ReadOnly among `write_errors` whatever changes, any other
   /// of them when something changes, and one changed since it was loaded.
-  std::optional<FileError> WriteBack(LoadedFile& loaded, std::span<const std::uint8_t> bytes) override;
+  base::Optional<FileError> WriteBack(LoadedFile& loaded, base::Span<const std::uint8_t> bytes) override;
 
   /// Sets a file's content from text, as another program would change it.
   void Put(const std::string& name, std::string_view content);

@@ -5,7 +5,7 @@
 
 namespace platform::fake {
 
-std::ptrdiff_t FakeInput::Read(std::span<char> buffer) {
+std::ptrdiff_t FakeInput::Read(base::Span<char> buffer) {
   const std::size_t room = std::min(buffer.size(), piece);
   if (filler_left_ > 0) {
     const std::size_t count = std::min(room, filler_left_);
@@ -20,9 +20,9 @@ std::ptrdiff_t FakeInput::Read(std::span<char> buffer) {
   return static_cast<std::ptrdiff_t>(count);
 }
 
-bool FakeOutput::Write(std::string_view bytes) {
+bool FakeOutput::Write(base::Text bytes) {
   if (fail) return false;
-  text.append(bytes);
+  text.append(bytes.data(), bytes.size());
   return true;
 }
 

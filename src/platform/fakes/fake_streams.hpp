@@ -16,7 +16,7 @@ class FakeInput : public InputStream {
  public:
   explicit FakeInput(std::string text, std::size_t filler_count = 0, char filler = '\0')
       : text_(std::move(text)), filler_left_(filler_count), filler_(filler) {}
-  std::ptrdiff_t Read(std::span<char> buffer) override;
+  std::ptrdiff_t Read(base::Span<char> buffer) override;
 
   std::size_t piece = 4096;
   /// Reading fails, instead of ending, once the text is used up.
@@ -32,7 +32,7 @@ class FakeInput : public InputStream {
 /// Keeps what is written; every write fails while `fail` is set.
 class FakeOutput : public OutputStream {
  public:
-  bool Write(std::string_view bytes) override;
+  bool Write(base::Text bytes) override;
 
   std::string text;
   bool fail = false;

@@ -1,12 +1,13 @@
 // File names as DOS knows them: not case-sensitive. Simulator folders copied
-// from DOS disks hold "SIM2.AIR" where the program asks for "sim2.air".
+// from DOS disks hold "SIM2.AIR" where the program asks for "sim2.air". Both
+// programs match names so, in the shared code's subset of C++ (base/).
 #pragma once
 
-#include <string_view>
+#include "base/text.hpp"
 
 namespace platform {
 
 /// True when `a` and `b` differ at most in the case of ASCII letters.
-bool SameDosName(std::string_view a, std::string_view b);
+bool SameDosName(base::Text a, base::Text b);
 
 }  // namespace platform

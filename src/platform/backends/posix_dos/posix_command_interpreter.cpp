@@ -53,15 +53,22 @@ struct FoundNames {
   std::optional<std::string> output;  ///< nullopt for the null device, as for none
 };
 
+// The name under which `name` is found in the directory, if any.
+std::optional<std::string> Found(const std::string& name) {
+  const auto found = FindDosName(name);
+  if (!found) return std::nullopt;
+  return std::string(*found);
+}
+
 FoundNames FindNames(const ParsedCommandLine& parsed) {
-  auto found_or_written = [](const std::string& name) { return FindDosName(name).value_or(name); };
+  auto found_or_written = [](const std::string& name) { return Found(name).value_or(name); };
   FoundNames names;
   if (parsed.output && !IsNullDevice(*parsed.output)) names.output = found_or_written(*parsed.output);
   if (IsCopy(parsed)) {
-    if (parsed.words.size() == 3) names.source = FindDosName(parsed.words[1]);
+    if (parsed.words.size() == 3) names.source = Found(parsed.words[1]);
     return names;
   }
-  names.program = FindDosName(parsed.words[0]);
+  names.program = Found(parsed.words[0]);
   for (std::size_t i = 1; i < parsed.words.size(); ++i)
     names.arguments.push_back(found_or_written(parsed.words[i]));
   if (parsed.input) names.input = found_or_written(*parsed.input);

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <errno.h>
 
 namespace platform {
 
@@ -23,14 +23,14 @@ int UniqueFd::Close() {
   return result == 0 ? 0 : errno;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, base::Text bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    bytes.remove_prefix(static_cast<size_t>(written));
   }
   return true;
 }

@@ -1,12 +1,12 @@
 // A file descriptor and a directory that close themselves, writing a whole
-// buffer to a descriptor, and a pipe no started program inherits.
+// buffer to a descriptor, and a pipe no started program inherits. Both programs
+// use them, written in the shared code's subset of C++ (base/).
 #pragma once
 
 #include <dirent.h>
 
-#include <memory>
-#include <string_view>
-#include <utility>
+#include "base/text.hpp"
+#include "base/utility.hpp"
 
 namespace platform {
 
@@ -14,9 +14,9 @@ class UniqueFd {
  public:
   explicit UniqueFd(int fd = -1) : fd_(fd) {}
   ~UniqueFd();
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(base::Exchange(other.fd_, -1)) {}
   UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) Reset(std::exchange(other.fd_, -1));
+    if (this != &other) Reset(base::Exchange(other.fd_, -1));
     return *this;
   }
   UniqueFd(const UniqueFd&) = delete;
@@ -33,13 +33,24 @@ class UniqueFd {
 };
 
 /// An open directory, closed when its holder goes.
-struct DirectoryCloser {
-  void operator()(DIR* directory) const { ::closedir(directory); }
+class UniqueDir {
+ public:
+  explicit UniqueDir(DIR* directory) : directory_(directory) {}
+  ~UniqueDir() {
+    if (directory_ != nullptr) ::closedir(directory_);
+  }
+  UniqueDir(const UniqueDir&) = delete;
+  UniqueDir& operator=(const UniqueDir&) = delete;
+
+  DIR* get() const { return directory_; }
+  explicit operator bool() const { return directory_ != nullptr; }
+
+ private:
+  DIR* directory_;
 };
-using UniqueDir = std::unique_ptr<DIR, DirectoryCloser>;
 
 /// Writes all of `bytes`, going on after interruptions; false (with errno set) when it fails.
-bool WriteAll(int fd, std::string_view bytes);
+bool WriteAll(int fd, base::Text bytes);
 
 /// Opens a pipe whose ends no started program inherits (pipe2 is not on every
 /// system): 0, or the errno when it cannot be had.

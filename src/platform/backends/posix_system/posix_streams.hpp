@@ -9,7 +9,7 @@ namespace platform {
 class DescriptorInput final : public InputStream {
  public:
   explicit DescriptorInput(int fd) : fd_(fd) {}
-  std::ptrdiff_t Read(std::span<char> buffer) override;
+  ptrdiff_t Read(base::Span<char> buffer) override;
 
  private:
   int fd_;
@@ -19,7 +19,7 @@ class DescriptorInput final : public InputStream {
 class DescriptorOutput final : public OutputStream {
  public:
   explicit DescriptorOutput(int fd) : fd_(fd) {}
-  bool Write(std::string_view bytes) override;
+  bool Write(base::Text bytes) override;
 
  private:
   int fd_;

@@ -1,5 +1,5 @@
-// macOS: renamex_np's swap, fcopyfile, F_FULLFSYNC, the program's file from dyld,
-// and select() for the terminal, as poll() there serves no devices.
+// macOS: renamex_np's swap, fcopyfile, the program's file from dyld, and select()
+// for the terminal, as poll() there serves no devices.
 #include "platform/backends/posix_system/system_calls.hpp"
 
 #include <copyfile.h>
@@ -40,13 +40,6 @@ ssize_t CopyInKernel(int, int, std::size_t) {
   return -1;
 }
 
-// fsync leaves the data in the drive's cache on macOS; F_FULLFSYNC empties that too.
-// File systems without it (some network and FAT ones) are flushed as fsync can.
-int FlushToStorage(int fd) {
-  if (::fcntl(fd, F_FULLFSYNC) == 0) return 0;
-  return ::fsync(fd) == 0 ? 0 : errno;
-}
-
 std::string RunningProgramPath() {
   std::string path(PATH_MAX, '\0');
   auto size = static_cast<std::uint32_t>(path.size());
@@ -58,10 +51,6 @@ std::string RunningProgramPath() {
   char resolved[PATH_MAX];
   if (::realpath(path.c_str(), resolved) == nullptr) return {};
   return resolved;
-}
-
-std::int64_t ModificationTime(const struct stat& status) {
-  return static_cast<std::int64_t>(status.st_mtimespec.tv_sec) * 1000000000 + status.st_mtimespec.tv_nsec;
 }
 
 int PollForInput(std::span<pollfd> descriptors, int timeout_ms) {

@@ -21,13 +21,7 @@ ssize_t CopyInKernel(int, int, std::size_t) {
   return -1;
 }
 
-int FlushToStorage(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
-
 std::string RunningProgramPath() { return {}; }
-
-std::int64_t ModificationTime(const struct stat& status) {
-  return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-}
 
 int PollForInput(std::span<pollfd> descriptors, int timeout_ms) {
   return PollBySelect(descriptors, timeout_ms);

@@ -1,9 +1,6 @@
 #include "platform/backends/posix_system/system_errors.hpp"
 
-#include <algorithm>
 #include <cerrno>
-#include <iterator>
-#include <optional>
 
 namespace platform {
 
@@ -13,7 +10,6 @@ struct ErrorEntry {
   int error;
   Failure opening;
   Failure starting;
-  std::optional<FileError> file_error;
   WriteError write_error;
   Shortage shortage;
 };
@@ -26,29 +22,30 @@ constexpr WriteError kCannotWrite = WriteError::CannotWrite;
 constexpr WriteError kFolder = WriteError::ReadOnlyFolder;
 
 // An error that is not listed is a Path/File access error where a file was
-// opened, an Illegal function call where a program was started, no file error of
-// its own, a file of the program's own that cannot be written, and no shortage.
+// opened, an Illegal function call where a program was started, a file of the
+// program's own that cannot be written, and no shortage. The errors of files
+// loaded and written back are in file_errors.cpp.
 // A file of the program's own is refused for what stands in its way before it is
 // made: an error that comes later is one of its folder or its disk.
 constexpr ErrorEntry kErrorTable[] = {
-    {ENOENT, kAccess, kIllegal, FileError::NotFound, kCannotWrite, Shortage::None},
-    {EACCES, kAccess, kIllegal, FileError::AccessDenied, kFolder, Shortage::None},
-    {EPERM, kAccess, kIllegal, FileError::AccessDenied, kFolder, Shortage::None},
-    {EROFS, kAccess, kIllegal, FileError::ReadOnly, kFolder, Shortage::None},
-    {EISDIR, kAccess, kIllegal, FileError::NotAFile, WriteError::NotAFile, Shortage::None},
-    {EAGAIN, kPermission, kIllegal, std::nullopt, WriteError::InUse, Shortage::Processes},
-    {EBUSY, kPermission, kIllegal, std::nullopt, WriteError::InUse, Shortage::None},
-    {ETXTBSY, kPermission, kIllegal, std::nullopt, WriteError::InUse, Shortage::None},
-    {EMFILE, kTooMany, kIllegal, FileError::TooManyFiles, WriteError::TooManyFiles, Shortage::Descriptors},
-    {ENFILE, kTooMany, kIllegal, FileError::TooManyFiles, WriteError::TooManyFiles, Shortage::Descriptors},
+    {ENOENT, kAccess, kIllegal, kCannotWrite, Shortage::None},
+    {EACCES, kAccess, kIllegal, kFolder, Shortage::None},
+    {EPERM, kAccess, kIllegal, kFolder, Shortage::None},
+    {EROFS, kAccess, kIllegal, kFolder, Shortage::None},
+    {EISDIR, kAccess, kIllegal, WriteError::NotAFile, Shortage::None},
+    {EAGAIN, kPermission, kIllegal, WriteError::InUse, Shortage::Processes},
+    {EBUSY, kPermission, kIllegal, WriteError::InUse, Shortage::None},
+    {ETXTBSY, kPermission, kIllegal, WriteError::InUse, Shortage::None},
+    {EMFILE, kTooMany, kIllegal, WriteError::TooManyFiles, Shortage::Descriptors},
+    {ENFILE, kTooMany, kIllegal, WriteError::TooManyFiles, Shortage::Descriptors},
     // No room for a new directory entry, or for the data.
-    {ENOSPC, kTooMany, kIllegal, FileError::DiskFull, WriteError::DiskFull, Shortage::Room},
-    {EDQUOT, kTooMany, kIllegal, FileError::DiskFull, WriteError::DiskFull, Shortage::Room},
-    {EFBIG, kAccess, kIllegal, FileError::DiskFull, WriteError::DiskFull, Shortage::Room},
-    {ENOMEM, Failure::OutOfMemory, Failure::OutOfMemory, std::nullopt, kCannotWrite, Shortage::Memory},
+    {ENOSPC, kTooMany, kIllegal, WriteError::DiskFull, Shortage::Room},
+    {EDQUOT, kTooMany, kIllegal, WriteError::DiskFull, Shortage::Room},
+    {EFBIG, kAccess, kIllegal, WriteError::DiskFull, Shortage::Room},
+    {ENOMEM, Failure::OutOfMemory, Failure::OutOfMemory, kCannotWrite, Shortage::Memory},
 };
 
-constexpr ErrorEntry kUnlisted = {0, kAccess, kIllegal, std::nullopt, kCannotWrite, Shortage::None};
+constexpr ErrorEntry kUnlisted = {0, kAccess, kIllegal, kCannotWrite, Shortage::None};
 
 const ErrorEntry& EntryOf(int error) {
   for (const ErrorEntry& entry : kErrorTable) {
@@ -62,19 +59,9 @@ const ErrorEntry& EntryOf(int error) {
 Failure FailureOfOpening(int error) { return EntryOf(error).opening; }
 Failure FailureOfStarting(int error) { return EntryOf(error).starting; }
 
-FileError FileErrorOf(int error, FileError otherwise) {
-  return EntryOf(error).file_error.value_or(otherwise);
-}
-
 WriteError WriteErrorOf(int error) { return EntryOf(error).write_error; }
 
 Shortage ShortageOf(int error) { return EntryOf(error).shortage; }
-
-bool KeepsNoModes(int error) {
-  // EOPNOTSUPP and ENOTSUP are one number on some systems and two on others.
-  constexpr int kNoModes[] = {ENOSYS, EOPNOTSUPP, ENOTSUP, EPERM};
-  return std::find(std::begin(kNoModes), std::end(kNoModes), error) != std::end(kNoModes);
-}
 
 bool OutOfResources(int error) {
   const Shortage shortage = ShortageOf(error);

@@ -1,10 +1,11 @@
-// What the program makes of the system's error numbers: the failure words by what
-// it was doing when the error came, the errors of files loaded and written back,
-// of the program's own files, and the shortages that keep a program from being
-// started at all. One table for every backend of DOS over POSIX.
+// What tintbay makes of the system's error numbers: the failure words by what it
+// was doing when the error came, the errors of the program's own files, and the
+// shortages that keep a program from being started at all. One table for every
+// backend of DOS over POSIX; the errors of files loaded and written back are in
+// file_errors.hpp.
 #pragma once
 
-#include "platform/faces/byte_files.hpp"
+#include "platform/backends/posix_system/file_errors.hpp"
 #include "platform/faces/failure.hpp"
 #include "platform/faces/file_system.hpp"
 
@@ -15,9 +16,6 @@ Failure FailureOfOpening(int error);
 /// The failure words for an `errno` of starting a program: "Out of memory" for
 /// memory, "Illegal function call" for anything else (too many open files too).
 Failure FailureOfStarting(int error);
-
-/// The file error for an `errno`; `otherwise` for one that names no cause of its own.
-FileError FileErrorOf(int error, FileError otherwise);
 
 /// Why a file of the program's own could not be made, written or put in place, for
 /// the `errno` that came once nothing stood in the way of it.
@@ -32,10 +30,6 @@ enum class Shortage {
   Memory,
 };
 Shortage ShortageOf(int error);
-
-/// True for an errno of chmod from a file system that keeps no Unix modes (FAT):
-/// it has no call for them, or refuses them to everyone.
-bool KeepsNoModes(int error);
 
 /// True when `error` is a want of memory, processes or descriptors: a command that
 /// meets it cannot be started at all, which ends the program, where any other
