@@ -1,7 +1,7 @@
 // Characters owned and ended by a null character, for the code that both
-// programs share, built without the C++ standard library: what std::string is to
-// tintbay, as far as names and paths need it. A String is a Text wherever one is
-// taken, as everything with data() and size() is.
+// programs share, built without the C++ standard library: what std::string and
+// std::wstring are to tintbay, as far as names and paths need them. A String is
+// a Text wherever one is taken, as everything with data() and size() is.
 #pragma once
 
 #include <stddef.h>
@@ -12,23 +12,31 @@
 
 namespace base {
 
-class String {
+template <typename Char>
+class BasicString {
  public:
-  String() = default;
-  explicit String(Text text) { Append(text); }
-  String(const String& other) { Append(other); }
-  String(String&& other) noexcept
+  using value_type = Char;  ///< as the standard library's strings name it
+
+  BasicString() = default;
+  BasicString(const Char* data, size_t size) { Append(data, size); }
+  explicit BasicString(Text text)
+    requires(sizeof(Char) == 1)
+  {
+    Append(text);
+  }
+  BasicString(const BasicString& other) { Append(other.data(), other.size()); }
+  BasicString(BasicString&& other) noexcept
       : data_(Exchange(other.data_, nullptr)),
         size_(Exchange(other.size_, size_t{0})),
         capacity_(Exchange(other.capacity_, size_t{0})) {}
-  String& operator=(const String& other) {
+  BasicString& operator=(const BasicString& other) {
     if (this != &other) {
       clear();
-      Append(other);
+      Append(other.data(), other.size());
     }
     return *this;
   }
-  String& operator=(String&& other) noexcept {
+  BasicString& operator=(BasicString&& other) noexcept {
     if (this != &other) {
       delete[] data_;
       data_ = Exchange(other.data_, nullptr);
@@ -37,65 +45,80 @@ class String {
     }
     return *this;
   }
-  ~String() { delete[] data_; }
+  ~BasicString() { delete[] data_; }
 
-  /// The same characters as another type of text, std::string of tintbay's:
-  /// `std::string(text)`.
+  /// The same characters as another type of text, std::string or std::wstring of
+  /// tintbay's: `std::string(text)`.
   template <typename Other>
-    requires requires(const char* data, size_t size) { Other(data, size); }
+    requires requires(const Char* data, size_t size) { Other(data, size); }
   explicit operator Other() const {
     return Other(data(), size_);
   }
 
-  const char* data() const { return data_ != nullptr ? data_ : ""; }
+  const Char* data() const { return data_ != nullptr ? data_ : kEmpty; }
   /// The characters with a null character after them, for the C library.
-  const char* c_str() const { return data(); }
+  const Char* c_str() const { return data(); }
   /// The characters to write into, as many as size().
-  char* writable() { return data_; }
+  Char* writable() { return data_; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  const char* begin() const { return data(); }
-  const char* end() const { return data() + size_; }
-  char operator[](size_t at) const { return data_[at]; }
+  const Char* begin() const { return data(); }
+  const Char* end() const { return data() + size_; }
+  Char operator[](size_t at) const { return data_[at]; }
 
-  String& Append(Text text) {
-    Reserve(size_ + text.size());
-    if (!text.empty()) memcpy(data_ + size_, text.data(), text.size());
-    size_ += text.size();
-    data_[size_] = '\0';
+  BasicString& Append(const Char* data, size_t size) {
+    Reserve(size_ + size);
+    if (size > 0) memcpy(data_ + size_, data, size * sizeof(Char));
+    size_ += size;
+    data_[size_] = Char{};
     return *this;
   }
-  String& operator+=(Text text) { return Append(text); }
-  String& operator+=(char c) { return Append(Text(&c, 1)); }
+  BasicString& Append(Text text)
+    requires(sizeof(Char) == 1)
+  {
+    return Append(text.data(), text.size());
+  }
+  BasicString& operator+=(Text text)
+    requires(sizeof(Char) == 1)
+  {
+    return Append(text);
+  }
+  BasicString& operator+=(Char c) { return Append(&c, 1); }
   /// Makes it hold `count` characters: those it held, then null characters.
   void resize(size_t count) {
     Reserve(count);
-    if (count > size_) memset(data_ + size_, 0, count - size_);
+    for (size_t i = size_; i < count; ++i) data_[i] = Char{};
     size_ = count;
-    data_[size_] = '\0';
+    data_[size_] = Char{};
   }
   void clear() {
     size_ = 0;
-    if (data_ != nullptr) data_[0] = '\0';
+    if (data_ != nullptr) data_[0] = Char{};
   }
 
  private:
+  static constexpr Char kEmpty[1] = {};
+
   // Room for `count` characters and the null character after them.
   void Reserve(size_t count) {
     if (data_ != nullptr && count < capacity_) return;
     const size_t room = Max(count + 1, 2 * capacity_);
-    char* grown = new char[room];
-    if (size_ > 0) memcpy(grown, data_, size_);
-    grown[size_] = '\0';
+    Char* grown = new Char[room];
+    if (size_ > 0) memcpy(grown, data_, size_ * sizeof(Char));
+    grown[size_] = Char{};
     delete[] data_;
     data_ = grown;
     capacity_ = room;
   }
 
-  char* data_ = nullptr;
+  Char* data_ = nullptr;
   size_t size_ = 0;
   size_t capacity_ = 0;
 };
+
+using String = BasicString<char>;
+/// The system's own UTF-16 text on Windows.
+using WideString = BasicString<wchar_t>;
 
 /// The two texts one after the other.
 inline String operator+(Text a, Text b) {

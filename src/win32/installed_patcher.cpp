@@ -28,7 +28,7 @@ std::string InstalledPatcher() {
     if (length == 0) return {};
     if (length < program.size()) {
       program.resize(length);
-      return InstalledPatcherOf(platform::Narrow(program));
+      return InstalledPatcherOf(std::string(platform::Narrow(program)));
     }
     if (program.size() > 32767) return {};
     program.resize(program.size() * 2);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/faces/temporary_name.hpp"
+
 namespace platform {
 
 enum class RemoveResult { Removed, NotPresent, Refused };
@@ -25,10 +27,6 @@ enum class WriteError {
 constexpr bool InTheWay(WriteError error) {
   return error == WriteError::ReadOnlyFile || error == WriteError::NotAFile || error == WriteError::InUse;
 }
-
-/// What a file made anew is called until it takes its name's place, after its own
-/// name: "ff" is written as "ff.tintbay-new" and then put in place of "ff".
-inline constexpr std::string_view kTemporarySuffix = ".tintbay-new";
 
 class FileSystem {
  public:

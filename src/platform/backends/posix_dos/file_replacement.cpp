@@ -13,10 +13,6 @@
 
 namespace platform {
 
-std::string TemporaryNameOf(std::string_view name) {
-  return std::string(name) + std::string(kTemporarySuffix);
-}
-
 int DosReplaceable(const std::string& name) {
   struct stat status {};
   if (::lstat(name.c_str(), &status) != 0) return errno == ENOENT ? 0 : errno;

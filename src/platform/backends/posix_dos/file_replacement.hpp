@@ -18,9 +18,6 @@
 
 namespace platform {
 
-/// The temporary name beside `name` under which it is made anew.
-std::string TemporaryNameOf(std::string_view name);
-
 /// 0 when `name` may be replaced as DOS would let a program write it: absent, a
 /// link, or a regular file with a write permission bit (even for the superuser)
 /// that no other program holds locked. Else the errno that tells why not: EACCES

@@ -33,7 +33,7 @@ void Win32ConsoleWindow::WaitForKey(std::string_view prompt) {
   // What was typed before the prompt, the keys of the menus among them, is not
   // the answer to it; so the input is dropped before the prompt shows.
   ::FlushConsoleInputBuffer(input.get());
-  const std::wstring line = Widen(prompt) + L"\r\n";
+  const std::wstring line = std::wstring(Widen(prompt)) + L"\r\n";
   DWORD written = 0;
   ::WriteConsoleW(output.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
   INPUT_RECORD record{};

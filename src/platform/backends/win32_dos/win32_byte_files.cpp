@@ -2,80 +2,78 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
-#include "platform/backends/win32_dos/win32_file_system.hpp"
-#include "platform/backends/win32_system/system_errors.hpp"
+#include "base/utility.hpp"
+#include "platform/backends/win32_system/file_errors.hpp"
 #include "platform/backends/win32_system/win32_handle.hpp"
 #include "platform/backends/win32_system/win32_text.hpp"
+#include "platform/faces/temporary_name.hpp"
 
 namespace platform {
 
 namespace {
 
-std::optional<FileError> WriteFailure(DWORD error) { return FileErrorOf(error, FileError::CannotWrite); }
+base::Optional<FileError> WriteFailure(DWORD error) { return FileErrorOf(error, FileError::CannotWrite); }
 
 // The path of the file open as `file`, through every link; empty when unknown.
-std::string FinalPathOf(HANDLE file) {
-  std::wstring path(32768, L'\0');
-  const DWORD length = ::GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
+base::String FinalPathOf(HANDLE file) {
+  base::WideString path;
+  path.resize(32768);
+  const DWORD length = ::GetFinalPathNameByHandleW(file, path.writable(), static_cast<DWORD>(path.size()),
                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   if (length == 0 || length >= path.size()) return {};
-  path.resize(length);
-  return Narrow(path);
+  return Narrow(base::Span<const wchar_t>(path.data(), length));
 }
 
 // The stamp of the file open as `file`: its size and its last write time.
-std::optional<FileStamp> StampOf(HANDLE file) {
+base::Optional<FileStamp> StampOf(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION information{};
-  if (::GetFileInformationByHandle(file, &information) == 0) return std::nullopt;
-  const auto high = [](DWORD upper, DWORD lower) { return (std::uint64_t{upper} << 32) | lower; };
+  if (::GetFileInformationByHandle(file, &information) == 0) return base::kNone;
+  const auto high = [](DWORD upper, DWORD lower) { return (uint64_t{upper} << 32) | lower; };
   return FileStamp{high(information.nFileSizeHigh, information.nFileSizeLow),
-                   static_cast<std::int64_t>(high(information.ftLastWriteTime.dwHighDateTime,
+                   static_cast<int64_t>(high(information.ftLastWriteTime.dwHighDateTime,
                                                   information.ftLastWriteTime.dwLowDateTime))};
 }
 
 // The stamp of the file at `path`, opened anew: the times of a file are brought up
 // to date when a handle that wrote it is closed.
-std::optional<FileStamp> StampOf(const std::wstring& path) {
+base::Optional<FileStamp> StampOf(const base::WideString& path) {
   UniqueHandle file(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return std::nullopt;
+  if (!file) return base::kNone;
   return StampOf(file.get());
 }
 
 // The changed bytes, all within one sector, written at their offset with one
 // write: the file keeps its identity and needs no new disk space.
-std::optional<FileError> WriteInPlace(UniqueHandle file, std::size_t first,
-                                      std::span<const std::uint8_t> changed) {
+base::Optional<FileError> WriteInPlace(UniqueHandle file, size_t first, base::Span<const uint8_t> changed) {
   OVERLAPPED at{};
   at.Offset = static_cast<DWORD>(first & 0xFFFFFFFFu);
-  at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(first) >> 32);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(first) >> 32);
   DWORD written = 0;
   if (::WriteFile(file.get(), changed.data(), static_cast<DWORD>(changed.size()), &written, &at) == 0) {
     return WriteFailure(::GetLastError());
   }
   if (written != changed.size()) return FileError::DiskFull;
   if (!file.Close()) return WriteFailure(::GetLastError());
-  return std::nullopt;
+  return base::kNone;
 }
 
 // A complete new copy beside the file, flushed to the disk and moved over it.
-std::optional<FileError> ReplaceWhole(const std::wstring& target, DWORD attributes,
-                                      std::span<const std::uint8_t> bytes) {
-  const std::wstring temporary = TemporaryNameOf(target);
+base::Optional<FileError> ReplaceWhole(const base::WideString& target, DWORD attributes,
+                                       base::Span<const uint8_t> bytes) {
+  const base::WideString temporary = TemporaryNameOf(target);
   const DWORD kept = attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
   UniqueHandle copy(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!copy) return WriteFailure(::GetLastError());
-  auto fail = [&](std::optional<FileError> error) {
+  auto fail = [&](base::Optional<FileError> error) {
     copy.Close();
     ::DeleteFileW(temporary.c_str());
     return error;
   };
-  const std::string_view whole(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const base::Text whole(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (const unsigned long error = WriteAll(copy.get(), whole); error != 0) return fail(WriteFailure(error));
   if (::FlushFileBuffers(copy.get()) == 0) return fail(WriteFailure(::GetLastError()));
   if (!copy.Close()) return fail(WriteFailure(::GetLastError()));
@@ -83,13 +81,13 @@ std::optional<FileError> ReplaceWhole(const std::wstring& target, DWORD attribut
       0) {
     return fail(WriteFailure(::GetLastError()));
   }
-  return std::nullopt;
+  return base::kNone;
 }
 
 }  // namespace
 
-LoadedFile Win32ByteFiles::Load(std::string_view name) {
-  const std::wstring wide = Widen(name);
+LoadedFile Win32ByteFiles::Load(base::Text name) {
+  const base::WideString wide = Widen(name);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
     return NotLoaded(FileErrorOf(::GetLastError(), FileError::CannotRead));
@@ -105,13 +103,13 @@ LoadedFile Win32ByteFiles::Load(std::string_view name) {
 
   LoadedFile loaded;
   loaded.path = FinalPathOf(file.get());
-  if (loaded.path.empty()) loaded.path = std::string(name);
+  if (loaded.path.empty()) loaded.path = base::String(name);
   loaded.stamp = *stamp;
-  loaded.bytes.resize(static_cast<std::size_t>(stamp->size));
-  std::size_t got = 0;
+  loaded.bytes.resize(static_cast<size_t>(stamp->size));
+  size_t got = 0;
   while (got < loaded.bytes.size()) {
     DWORD n = 0;
-    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(loaded.bytes.size() - got, 1u << 20));
+    const DWORD want = static_cast<DWORD>(base::Min<size_t>(loaded.bytes.size() - got, 1u << 20));
     if (::ReadFile(file.get(), loaded.bytes.data() + got, want, &n, nullptr) == 0) {
       return NotLoaded(FileErrorOf(::GetLastError(), FileError::CannotRead));
     }
@@ -121,15 +119,15 @@ LoadedFile Win32ByteFiles::Load(std::string_view name) {
   return loaded;
 }
 
-std::optional<FileError> Win32ByteFiles::WriteBack(LoadedFile& loaded, std::span<const std::uint8_t> bytes) {
-  const std::wstring target = Widen(loaded.path);
+base::Optional<FileError> Win32ByteFiles::WriteBack(LoadedFile& loaded, base::Span<const uint8_t> bytes) {
+  const base::WideString target = Widen(loaded.path);
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return WriteFailure(::GetLastError());
   // Read-only is refused even when nothing would change: a file that cannot be
   // written is never reported as written.
   if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return FileError::ReadOnly;
   const auto changed = FindChangedBytes(loaded.bytes, bytes);
-  if (!changed) return std::nullopt;  // the file already holds exactly this
+  if (!changed) return base::kNone;  // the file already holds exactly this
   UniqueHandle file(::CreateFileW(target.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return WriteFailure(::GetLastError());
@@ -140,19 +138,19 @@ std::optional<FileError> Win32ByteFiles::WriteBack(LoadedFile& loaded, std::span
   // another patcher has open is not deleted.
   ::DeleteFileW(TemporaryNameOf(target).c_str());
 
-  std::optional<FileError> error;
+  base::Optional<FileError> error;
   if (WithinOneSector(*changed)) {
-    error = WriteInPlace(std::move(file), changed->first, bytes.subspan(changed->first, changed->count));
+    error = WriteInPlace(base::Move(file), changed->first, bytes.subspan(changed->first, changed->count));
   } else {
     file.Close();  // the copy is moved over the file, which must not be open then
     error = ReplaceWhole(target, attributes, bytes);
   }
   if (error) return error;
-  loaded.bytes.assign(bytes.begin(), bytes.end());
+  loaded.bytes.assign(bytes);
   const auto written = StampOf(target);
   if (!written) return WriteFailure(::GetLastError());
   loaded.stamp = *written;
-  return std::nullopt;
+  return base::kNone;
 }
 
 }  // namespace platform

@@ -33,7 +33,7 @@ std::wstring InterpreterCommandLine(std::wstring_view interpreter, std::string_v
   std::wstring line = L"\"";
   line += interpreter;
   line += L"\" /C ";
-  line += Widen(command_line);
+  line += std::wstring(Widen(command_line));
   return line;
 }
 
@@ -68,7 +68,8 @@ CommandOutcome Classify(std::string_view command_line, std::wstring_view interpr
   if (status != 0 && has_words) {
     if (auto missing = MissingFile(*parsed)) return NotRun(std::move(*missing));
   }
-  return ProgramEnded(has_words ? parsed->words[0] : Narrow(interpreter), static_cast<int>(status), errors);
+  return ProgramEnded(has_words ? parsed->words[0] : std::string(Narrow(interpreter)), static_cast<int>(status),
+                      errors);
 }
 
 // A handle of the null device that the interpreter inherits.
@@ -79,7 +80,7 @@ UniqueHandle OpenNull(DWORD access) {
 }
 
 [[noreturn]] void FailToStart(std::wstring_view interpreter, DWORD error) {
-  throw PlatformFailure(FailureOfStarting(error), Narrow(interpreter), SystemMessage(error));
+  throw PlatformFailure(FailureOfStarting(error), std::string(Narrow(interpreter)), SystemMessage(error));
 }
 
 // The pipe that takes the standard error of the interpreter and of every program

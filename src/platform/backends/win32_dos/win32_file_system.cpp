@@ -24,7 +24,7 @@ bool HeldOpen(const std::wstring& path) {
 }  // namespace
 
 std::optional<WriteError> Win32FileSystem::WriteTextFile(std::string_view name, std::string_view content) {
-  const std::wstring path = Widen(name);
+  const std::wstring path(Widen(name));
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     // DOS opens neither a directory nor a read-only file for writing.

@@ -8,11 +8,6 @@
 
 namespace platform {
 
-/// The temporary name beside `name` under which a file is made anew (kTemporarySuffix).
-inline std::wstring TemporaryNameOf(const std::wstring& name) {
-  return name + std::wstring(kTemporarySuffix.begin(), kTemporarySuffix.end());
-}
-
 class Win32FileSystem final : public FileSystem {
  public:
   /// Writes the content under the temporary name and moves it over `name`, so a

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
-#include <optional>
+#include <string>
+
+#include "platform/backends/win32_system/win32_text.hpp"
 
 namespace platform {
 
@@ -11,7 +13,6 @@ namespace {
 struct ErrorEntry {
   unsigned long error;
   Failure starting;
-  std::optional<FileError> file_error;
   WriteError write_error;
 };
 
@@ -20,28 +21,29 @@ constexpr Failure kMemory = Failure::OutOfMemory;
 constexpr WriteError kCannotWrite = WriteError::CannotWrite;
 
 // An error that is not listed is an Illegal function call where a program was
-// started, no file error of its own, and a file of the program's own that cannot
-// be written. A file of the program's own is refused for what stands in its way
-// before it is made: access denied that comes later is its folder's.
+// started, and a file of the program's own that cannot be written (the errors of
+// files loaded and written back are in file_errors.cpp). A file of the program's
+// own is refused for what stands in its way before it is made: access denied that
+// comes later is its folder's.
 constexpr ErrorEntry kErrorTable[] = {
-    {ERROR_FILE_NOT_FOUND, kIllegal, FileError::NotFound, kCannotWrite},
-    {ERROR_PATH_NOT_FOUND, kIllegal, FileError::NotFound, kCannotWrite},
-    {ERROR_INVALID_NAME, kIllegal, FileError::NotFound, kCannotWrite},
-    {ERROR_BAD_NETPATH, kIllegal, FileError::NotFound, kCannotWrite},
-    {ERROR_ACCESS_DENIED, kIllegal, FileError::AccessDenied, WriteError::ReadOnlyFolder},
-    {ERROR_SHARING_VIOLATION, kIllegal, FileError::AccessDenied, WriteError::InUse},
-    {ERROR_LOCK_VIOLATION, kIllegal, FileError::AccessDenied, WriteError::InUse},
-    {ERROR_WRITE_PROTECT, kIllegal, FileError::ReadOnly, WriteError::ReadOnlyFolder},
-    {ERROR_DIRECTORY, kIllegal, FileError::NotAFile, WriteError::NotAFile},
-    {ERROR_TOO_MANY_OPEN_FILES, kIllegal, FileError::TooManyFiles, WriteError::TooManyFiles},
-    {ERROR_DISK_FULL, kIllegal, FileError::DiskFull, WriteError::DiskFull},
-    {ERROR_HANDLE_DISK_FULL, kIllegal, FileError::DiskFull, WriteError::DiskFull},
-    {ERROR_NOT_ENOUGH_MEMORY, kMemory, std::nullopt, kCannotWrite},
-    {ERROR_OUTOFMEMORY, kMemory, std::nullopt, kCannotWrite},
-    {ERROR_COMMITMENT_LIMIT, kMemory, std::nullopt, kCannotWrite},
+    {ERROR_FILE_NOT_FOUND, kIllegal, kCannotWrite},
+    {ERROR_PATH_NOT_FOUND, kIllegal, kCannotWrite},
+    {ERROR_INVALID_NAME, kIllegal, kCannotWrite},
+    {ERROR_BAD_NETPATH, kIllegal, kCannotWrite},
+    {ERROR_ACCESS_DENIED, kIllegal, WriteError::ReadOnlyFolder},
+    {ERROR_SHARING_VIOLATION, kIllegal, WriteError::InUse},
+    {ERROR_LOCK_VIOLATION, kIllegal, WriteError::InUse},
+    {ERROR_WRITE_PROTECT, kIllegal, WriteError::ReadOnlyFolder},
+    {ERROR_DIRECTORY, kIllegal, WriteError::NotAFile},
+    {ERROR_TOO_MANY_OPEN_FILES, kIllegal, WriteError::TooManyFiles},
+    {ERROR_DISK_FULL, kIllegal, WriteError::DiskFull},
+    {ERROR_HANDLE_DISK_FULL, kIllegal, WriteError::DiskFull},
+    {ERROR_NOT_ENOUGH_MEMORY, kMemory, kCannotWrite},
+    {ERROR_OUTOFMEMORY, kMemory, kCannotWrite},
+    {ERROR_COMMITMENT_LIMIT, kMemory, kCannotWrite},
 };
 
-constexpr ErrorEntry kUnlisted = {0, kIllegal, std::nullopt, kCannotWrite};
+constexpr ErrorEntry kUnlisted = {0, kIllegal, kCannotWrite};
 
 const ErrorEntry& EntryOf(unsigned long error) {
   for (const ErrorEntry& entry : kErrorTable) {
@@ -54,10 +56,21 @@ const ErrorEntry& EntryOf(unsigned long error) {
 
 Failure FailureOfStarting(unsigned long error) { return EntryOf(error).starting; }
 
-FileError FileErrorOf(unsigned long error, FileError otherwise) {
-  return EntryOf(error).file_error.value_or(otherwise);
-}
-
 WriteError WriteErrorOf(unsigned long error) { return EntryOf(error).write_error; }
+
+std::string SystemMessage(unsigned long error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring message = length > 0 ? std::wstring(buffer, length) : std::wstring();
+  if (buffer != nullptr) ::LocalFree(buffer);
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.' ||
+                              message.back() == L' ')) {
+    message.pop_back();
+  }
+  if (message.empty()) return "system error " + std::to_string(error);
+  return std::string(Narrow(message));
+}
 
 }  // namespace platform

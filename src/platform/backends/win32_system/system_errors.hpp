@@ -1,10 +1,12 @@
-// What the program makes of the system's error codes (GetLastError): the failure
-// words of a program that cannot be started, the errors of files loaded and
-// written back, and of the program's own files. One table for every backend of
-// DOS over Win32.
+// What tintbay makes of the system's error codes (GetLastError): the failure
+// words of a program that cannot be started, the errors of the program's own
+// files, and the system's own message. One table for every backend of DOS over
+// Win32; the errors of files loaded and written back are in file_errors.hpp.
 #pragma once
 
-#include "platform/faces/byte_files.hpp"
+#include <string>
+
+#include "platform/backends/win32_system/file_errors.hpp"
 #include "platform/faces/failure.hpp"
 #include "platform/faces/file_system.hpp"
 
@@ -14,12 +16,12 @@ namespace platform {
 /// for memory, "Illegal function call" for anything else.
 Failure FailureOfStarting(unsigned long error);
 
-/// The file error for a system error code; `otherwise` for one that names no
-/// cause of its own.
-FileError FileErrorOf(unsigned long error, FileError otherwise);
-
 /// Why a file of the program's own could not be made, written or moved into place,
 /// for the system error that came once nothing stood in the way of it.
 WriteError WriteErrorOf(unsigned long error);
+
+/// The system's own short message for error code `error` (GetLastError), in
+/// UTF-8, without a final full stop or line end: "Access is denied".
+std::string SystemMessage(unsigned long error);
 
 }  // namespace platform

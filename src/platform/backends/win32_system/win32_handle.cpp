@@ -1,13 +1,13 @@
 #include "platform/backends/win32_system/win32_handle.hpp"
 
-#include <algorithm>
+#include "base/utility.hpp"
 
 namespace platform {
 
-unsigned long WriteAll(HANDLE file, std::string_view bytes) {
+unsigned long WriteAll(HANDLE file, base::Text bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+    const DWORD chunk = static_cast<DWORD>(base::Min<size_t>(bytes.size(), 1u << 20));
     if (::WriteFile(file, bytes.data(), chunk, &written, nullptr) == 0) return ::GetLastError();
     if (written == 0) return ERROR_DISK_FULL;
     bytes.remove_prefix(written);

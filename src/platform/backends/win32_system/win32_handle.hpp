@@ -1,11 +1,12 @@
 // A Win32 handle owned by one object and closed with it, and writing a whole
-// buffer to one.
+// buffer to one. Both programs use them, written in the shared code's subset of
+// C++ (base/).
 #pragma once
 
 #include <windows.h>
 
-#include <string_view>
-#include <utility>
+#include "base/text.hpp"
+#include "base/utility.hpp"
 
 namespace platform {
 
@@ -15,11 +16,11 @@ class UniqueHandle {
   /// Takes `handle`; INVALID_HANDLE_VALUE and null both count as none.
   explicit UniqueHandle(HANDLE handle) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
   ~UniqueHandle() { Close(); }
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  UniqueHandle(UniqueHandle&& other) noexcept : handle_(base::Exchange(other.handle_, nullptr)) {}
   UniqueHandle& operator=(UniqueHandle&& other) noexcept {
     if (this != &other) {
       Close();
-      handle_ = std::exchange(other.handle_, nullptr);
+      handle_ = base::Exchange(other.handle_, nullptr);
     }
     return *this;
   }
@@ -31,7 +32,7 @@ class UniqueHandle {
   /// Closes the handle now: true when there was none or closing it succeeded.
   bool Close() {
     if (handle_ == nullptr) return true;
-    return ::CloseHandle(std::exchange(handle_, nullptr)) != 0;
+    return ::CloseHandle(base::Exchange(handle_, nullptr)) != 0;
   }
 
  private:
@@ -40,6 +41,6 @@ class UniqueHandle {
 
 /// Writes all of `bytes` at the file's position: 0 when done, else the system's
 /// error; a write that takes nothing is ERROR_DISK_FULL.
-unsigned long WriteAll(HANDLE file, std::string_view bytes);
+unsigned long WriteAll(HANDLE file, base::Text bytes);
 
 }  // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 class HandleInput final : public InputStream {
  public:
   explicit HandleInput(void* handle) : handle_(handle) {}
-  std::ptrdiff_t Read(std::span<char> buffer) override;
+  ptrdiff_t Read(base::Span<char> buffer) override;
 
  private:
   void* handle_;
@@ -22,7 +22,7 @@ class HandleInput final : public InputStream {
 class HandleOutput final : public OutputStream {
  public:
   explicit HandleOutput(void* handle) : handle_(handle) {}
-  bool Write(std::string_view text) override;
+  bool Write(base::Text text) override;
 
  private:
   void* handle_;

@@ -1,19 +1,17 @@
-// Text at the Win32 boundary: the program's strings are UTF-8 (plain ASCII for
-// every name it makes itself), the system's are UTF-16.
+// Text at the Win32 boundary: the programs' strings are UTF-8 (plain ASCII for
+// every name they make themselves), the system's are UTF-16. Both programs take
+// them, written in the shared code's subset of C++ (base/).
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "base/span.hpp"
+#include "base/string.hpp"
+#include "base/text.hpp"
 
 namespace platform {
 
 /// `text` in UTF-16; an invalid byte becomes U+FFFD.
-std::wstring Widen(std::string_view text);
+base::WideString Widen(base::Text text);
 /// `text` in UTF-8.
-std::string Narrow(std::wstring_view text);
-
-/// The system's own short message for error code `error` (GetLastError), in
-/// UTF-8, without a final full stop or line end: "Access is denied".
-std::string SystemMessage(unsigned long error);
+base::String Narrow(base::Span<const wchar_t> text);
 
 }  // namespace platform
