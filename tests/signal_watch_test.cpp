@@ -1,7 +1,12 @@
 // The watch on the signals: a file-size limit that fails a write instead of
-// killing the program, and a watch that cannot be set up.
+// killing the program, a program started under the watch that starts as a new
+// one, and a watch that cannot be set up.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,7 @@ using testing_support::InChild;
 using testing_support::kInstall;
 using testing_support::LeaveDescriptors;
 using testing_support::LimitFileSize;
+using testing_support::ReadFile;
 using testing_support::RunInChild;
 using testing_support::ScopedTempDir;
 using testing_support::WriteFile;
@@ -32,6 +38,39 @@ TEST(SignalWatchTest, AFileSizeLimitFailsTheCopyInsteadOfKillingTheProgram) {
   EXPECT_FALSE(run.outcome.succeeded);
   EXPECT_EQ(run.outcome.reason, "no room for d.exe");
   EXPECT_EQ(Entries(), std::vector<std::string>{"tintbay.ovl"});
+}
+
+// The started program shares the program's memory until it becomes the other
+// one: none of the watch's handlers may run there, and it starts with no signal
+// blocked and none of the signals the watch ignores (SIGXFSZ) ignored.
+TEST(SignalWatchTest, AProgramStartedUnderTheWatchStartsAsANewProgram) {
+  ScopedTempDir dir;
+  WriteFile("show.exe", "#!/bin/sh\ngrep -E '^Sig(Blk|Ign):' /proc/$$/status\n", 0755);
+  const ChildRun run = RunInChild(
+      "show.exe >signals.txt",
+      [] {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGUSR1);
+        ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+      },
+      /*watch_signals=*/true);
+  ASSERT_TRUE(run.outcome.succeeded) << run.outcome.reason;
+  std::istringstream lines(ReadFile("signals.txt"));
+  std::string field;
+  std::string mask;
+  int fields = 0;
+  while (lines >> field >> mask) {
+    SCOPED_TRACE(field + " " + mask);
+    const unsigned long long bits = std::strtoull(mask.c_str(), nullptr, 16);
+    if (field == "SigBlk:") {
+      EXPECT_EQ(bits, 0u) << "no signal blocked";
+    } else {
+      EXPECT_EQ(bits & (1ull << (SIGXFSZ - 1)), 0u) << "SIGXFSZ at its default";
+    }
+    ++fields;
+  }
+  EXPECT_EQ(fields, 2);
 }
 
 TEST(SignalWatchTest, NoDescriptorForItsPipeIsTooManyFiles) {

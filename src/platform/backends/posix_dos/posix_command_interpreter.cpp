@@ -1,7 +1,6 @@
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,12 +16,11 @@
 #include "platform/backends/posix_dos/find_dos_name.hpp"
 #include "platform/backends/posix_system/posix_fd.hpp"
 #include "platform/backends/posix_system/signals.hpp"
+#include "platform/backends/posix_system/system_calls.hpp"
 #include "platform/backends/posix_system/system_errors.hpp"
 #include "platform/dos/outcome_words.hpp"
 #include "platform/dos/parse_command_line.hpp"
 #include "platform/faces/failure.hpp"
-
-extern char** environ;
 
 namespace platform {
 
@@ -233,34 +231,19 @@ struct Launch {
   int errors;
 };
 
-// Starts the program as a new program starts: no signal blocked, every handler
-// the default. nullopt when the file cannot be run; throws when the system has
-// no memory, process or descriptor left to start it.
+// Starts the program as a new program starts (StartProgram). nullopt when the
+// file cannot be run; throws when the system has no memory, process or
+// descriptor left to start it.
 std::optional<pid_t> Spawn(Launch launch) {
   std::vector<char*> argv;
   argv.reserve(launch.arguments.size() + 1);
   for (std::string& argument : launch.arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, launch.input, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, launch.output, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, launch.errors, STDERR_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigset_t defaults;
-  sigemptyset(&none);
-  sigfillset(&defaults);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  const int standard[3] = {launch.input, launch.output, launch.errors};
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, launch.path.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (OutOfResources(spawned)) FailToStart(launch.arguments.front(), spawned);
-  if (spawned != 0) return std::nullopt;
+  const int started = StartProgram(launch.path.c_str(), argv.data(), standard, child);
+  if (OutOfResources(started)) FailToStart(launch.arguments.front(), started);
+  if (started != 0) return std::nullopt;
   return child;
 }
 

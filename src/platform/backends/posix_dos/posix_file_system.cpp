@@ -1,5 +1,7 @@
 #include "platform/backends/posix_dos/posix_file_system.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,10 +29,58 @@ WriteError InTheWayOf(int error) {
   }
 }
 
+// What became of a write in place: not tried (the file is no plain file of its
+// own, or too short), or done, or failed for `error`.
+struct InPlace {
+  bool tried = false;
+  std::optional<WriteError> error;
+};
+
+// Writes `content` over the file `path` where that is safe: a regular file of
+// one name, never a link nor another name of a file, no read-only one, none that
+// another program holds locked, and one already as long as `content`, so that no
+// full disk and no file-size limit can stop the write half way. Where there is no
+// file of that name it is made here, and removed again when its write fails. One
+// open and one write, and the file keeps its inode: no temporary, no rename; a
+// kill leaves the old content or the new one, of the same length.
+InPlace WriteInPlace(const std::string& path, std::string_view content) {
+  constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  bool made = false;
+  UniqueFd file(::open(path.c_str(), kFlags));
+  if (file.get() < 0 && errno == ENOENT) {
+    file.Reset(::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666));
+    made = file.get() >= 0;
+  }
+  struct stat status {};
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
+      (status.st_mode & 0222) == 0 || (!made && static_cast<std::size_t>(status.st_size) < content.size())) {
+    return {};
+  }
+  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return {true, errno == EWOULDBLOCK ? WriteError::InUse
+                                                                                      : WriteErrorOf(errno)};
+  int error = WriteAll(file.get(), content) ? 0 : errno;
+  if (error == 0 && static_cast<std::size_t>(status.st_size) > content.size() &&
+      ::ftruncate(file.get(), static_cast<off_t>(content.size())) != 0) {
+    error = errno;
+  }
+  if (const int closed = file.Close(); error == 0) error = closed;
+  if (error != 0) {
+    if (made) ::unlink(path.c_str());
+    return {true, WriteErrorOf(error)};
+  }
+  // A file made here may find the temporary that a killed replacement of the one
+  // before left behind: it goes now, as the next replacement would have taken it.
+  if (made) ::unlink(TemporaryNameOf(path).c_str());
+  return {true, std::nullopt};
+}
+
 }  // namespace
 
 std::optional<WriteError> PosixFileSystem::WriteTextFile(std::string_view name, std::string_view content) {
   const std::string path(name);
+  if (const InPlace written = WriteInPlace(path, content); written.tried) return written.error;
+  // Anything else is made anew whole beside its name and put in its place, or
+  // refused for what stands in the way.
   if (const int error = DosReplaceable(path); error != 0) return InTheWayOf(error);
   FileReplacement file(path, 0666);
   if (file.error() != 0) return WriteErrorOf(file.error());

@@ -7,10 +7,13 @@ namespace platform {
 
 class PosixFileSystem final : public FileSystem {
  public:
-  /// Makes the file anew under its temporary name and renames it over `name`, so
-  /// that a link named `name` is replaced and its target never written. Like DOS,
-  /// it refuses a read-only file (one with no write permission bit), even for the
-  /// superuser, a file that another program holds locked, and anything but a file.
+  /// Writes a plain file of that name in place, where one write cannot be caught
+  /// half way: a regular file of one name, at least as long as `content`, or a
+  /// file made there anew. Anything else it makes anew under its temporary name
+  /// and renames over `name`, so that a link named `name` is replaced and its
+  /// target never written. Like DOS, it refuses a read-only file (one with no
+  /// write permission bit), even for the superuser, a file that another program
+  /// holds locked, and anything but a file.
   std::optional<WriteError> WriteTextFile(std::string_view name, std::string_view content) override;
   /// Deletes the entry itself: a link, never what it leads to.
   RemoveResult Remove(std::string_view name) override;

@@ -29,6 +29,7 @@ constexpr std::array<int, 7> kWatched = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGWI
 std::array<struct sigaction, kWatched.size()> g_previous{};
 std::array<bool, kWatched.size()> g_installed{};
 struct sigaction g_previous_file_size {};
+bool g_file_size_ignored = false;
 
 void OnSignal(int signal_number) {
   const int saved_errno = errno;
@@ -85,6 +86,7 @@ SignalWatch::SignalWatch(StopHandler* on_stop) {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGXFSZ, &ignore, &g_previous_file_size);
+  g_file_size_ignored = true;
 }
 
 SignalWatch::~SignalWatch() {
@@ -93,11 +95,22 @@ SignalWatch::~SignalWatch() {
     g_installed[i] = false;
   }
   sigaction(SIGXFSZ, &g_previous_file_size, nullptr);
+  g_file_size_ignored = false;
   g_stop_handler = nullptr;
   for (int& fd : g_wake_pipe) {
     ::close(fd);
     fd = -1;
   }
+}
+
+void RestoreDefaultSignals() {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  for (std::size_t i = 0; i < kWatched.size(); ++i) {
+    if (g_installed[i]) sigaction(kWatched[i], &default_action, nullptr);
+  }
+  if (g_file_size_ignored) sigaction(SIGXFSZ, &default_action, nullptr);
 }
 
 int SignalWatch::wake_fd() const { return g_wake_pipe[0]; }

@@ -39,6 +39,12 @@ class SignalWatch {
   bool TakeResize();
 };
 
+/// In a child that shares this program's memory until it becomes another program
+/// (vfork): gives every signal that a watch handles or ignores its default action
+/// again, while the child has all signals blocked, so that none of this program's
+/// handlers can run there. Async-signal-safe calls alone.
+void RestoreDefaultSignals();
+
 /// When a stop was requested: BeforeStop, the stop itself, and AfterContinue once the
 /// program is continued; after a continue alone, AfterContinue. Otherwise nothing.
 void StopIfRequested();

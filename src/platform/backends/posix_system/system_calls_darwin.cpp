@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "platform/backends/posix_system/poll_by_select.hpp"
+#include "platform/backends/posix_system/start_by_posix_spawn.hpp"
 
 namespace platform {
 
@@ -51,6 +52,10 @@ std::string RunningProgramPath() {
   char resolved[PATH_MAX];
   if (::realpath(path.c_str(), resolved) == nullptr) return {};
   return resolved;
+}
+
+int StartProgram(const char* path, char* const argv[], const int (&standard)[3], pid_t& child) {
+  return StartByPosixSpawn(path, argv, standard, child);
 }
 
 int PollForInput(std::span<pollfd> descriptors, int timeout_ms) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/backends/posix_system/poll_by_select.hpp"
+#include "platform/backends/posix_system/start_by_posix_spawn.hpp"
 
 namespace platform {
 
@@ -22,6 +23,10 @@ ssize_t CopyInKernel(int, int, std::size_t) {
 }
 
 std::string RunningProgramPath() { return {}; }
+
+int StartProgram(const char* path, char* const argv[], const int (&standard)[3], pid_t& child) {
+  return StartByPosixSpawn(path, argv, standard, child);
+}
 
 int PollForInput(std::span<pollfd> descriptors, int timeout_ms) {
   return PollBySelect(descriptors, timeout_ms);
