@@ -5,7 +5,6 @@
 #pragma once
 
 #include <stddef.h>
-#include <string.h>
 
 #include "base/text.hpp"
 #include "base/utility.hpp"
@@ -68,7 +67,7 @@ class BasicString {
 
   BasicString& Append(const Char* data, size_t size) {
     Reserve(size_ + size);
-    if (size > 0) memcpy(data_ + size_, data, size * sizeof(Char));
+    for (size_t i = 0; i < size; ++i) data_[size_ + i] = data[i];
     size_ += size;
     data_[size_] = Char{};
     return *this;
@@ -98,14 +97,17 @@ class BasicString {
 
  private:
   static constexpr Char kEmpty[1] = {};
+  static constexpr size_t kLeast = 16;  ///< characters held at the least, once any are
 
-  // Room for `count` characters and the null character after them.
+  // Room for `count` characters and the null character after them, which the
+  // caller writes.
   void Reserve(size_t count) {
     if (data_ != nullptr && count < capacity_) return;
-    const size_t room = Max(count + 1, 2 * capacity_);
+    size_t room = 2 * capacity_;
+    if (room <= count) room = count + 1;
+    if (room < kLeast) room = kLeast;
     Char* grown = new Char[room];
-    if (size_ > 0) memcpy(grown, data_, size_ * sizeof(Char));
-    grown[size_] = Char{};
+    for (size_t i = 0; i < size_; ++i) grown[i] = data_[i];
     delete[] data_;
     data_ = grown;
     capacity_ = room;

@@ -41,8 +41,10 @@ class Text {
   constexpr char front() const { return data_[0]; }
   constexpr char back() const { return data_[size_ - 1]; }
 
-  /// Up to `count` characters from `at` on, fewer where the text ends first.
+  /// Up to `count` characters from `at` on, fewer where the text ends first; none
+  /// from past its end.
   constexpr Text substr(size_t at, size_t count = kNowhere) const {
+    at = Min(at, size_);
     return Text(data_ + at, Min(count, size_ - at));
   }
   constexpr void remove_prefix(size_t count) {
