@@ -1,10 +1,11 @@
 # How the patcher is built: C++ without the C++ standard library (C headers only,
 # no exceptions, no run-time type information, no guards on local statics), with
 # the few pieces of runtime of its own in src/base/runtime.cpp. On Linux it is
-# linked statically against musl where musl-tools is installed: g++ through the
-# specs file that musl-gcc names, clang++ with the same directories given one by
-# one, as it reads no specs. Elsewhere, and where musl-tools is missing, it is
-# built against the system's C library, and the configuration says so.
+# linked statically against musl where musl-tools is installed (unless
+# TINTBAY_MUSL is OFF): compiled against the headers that musl-gcc's specs name,
+# and linked by g++ through those specs, or by clang++ with the same files given
+# one by one, as it reads no specs. Elsewhere, and where musl-tools is missing, it
+# is built against the system's C library, and the configuration says so.
 #
 # The sanitizers and the fuzzers need the C++ runtime of their own compiler: the
 # patcher of those builds is built from the same sources as the rest, the
@@ -28,11 +29,12 @@ endif()
 set(TINTBAY_LEAN_PATCHER ON)
 set(TINTBAY_PATCHER_COMPILE_OPTIONS -nostdinc++ -fno-exceptions -fno-rtti -fno-threadsafe-statics)
 
+option(TINTBAY_MUSL "Link the patcher against musl on Linux where musl-tools is installed" ON)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
   # musl-gcc (musl-tools) is a one-line script that runs gcc with musl-dev's specs.
   find_program(TINTBAY_MUSL_GCC musl-gcc)
   set(specs "")
-  if(TINTBAY_MUSL_GCC)
+  if(TINTBAY_MUSL_GCC AND TINTBAY_MUSL)
     file(READ ${TINTBAY_MUSL_GCC} wrapper)
     if(wrapper MATCHES "-specs \"([^\"]+)\"")
       set(specs ${CMAKE_MATCH_1})
@@ -53,15 +55,26 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
     get_filename_component(musl_lib ${specs} DIRECTORY)
     set(TINTBAY_PATCHER_LIBC_DIR ${musl_lib})
     set(TINTBAY_PATCHER_LIBC musl)
+    # The objects are compiled against musl's headers, then the compiler's own
+    # (stddef.h and the like), as the specs have gcc do; given one by one, clang
+    # and clang-tidy read them too.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      list(APPEND TINTBAY_PATCHER_COMPILE_OPTIONS -specs=${specs})
+      set(query -print-file-name=include)
+    else()
+      set(query -print-resource-dir)
+    endif()
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${query} OUTPUT_VARIABLE compiler_include
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      string(APPEND compiler_include /include)
+    endif()
+    list(APPEND TINTBAY_PATCHER_COMPILE_OPTIONS
+         -nostdinc "SHELL:-isystem ${musl_include}" "SHELL:-isystem ${compiler_include}")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       list(APPEND TINTBAY_PATCHER_LINK_OPTIONS -specs=${specs} -static)
     elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      # What the specs tell gcc, for clang: musl's headers and then the compiler's
-      # own, musl's start files around the program, its libc and gcc's support
-      # library after it.
-      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-resource-dir OUTPUT_VARIABLE resource_dir
-                      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+      # What the specs tell gcc's linking, for clang: musl's start files around
+      # the program, its libc and gcc's support library after it.
       foreach(file crtbeginT.o crtend.o libgcc.a)
         execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${file} OUTPUT_VARIABLE path
                         OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
@@ -71,7 +84,6 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
         string(MAKE_C_IDENTIFIER ${file} name)
         set(${name} ${path})
       endforeach()
-      list(APPEND TINTBAY_PATCHER_COMPILE_OPTIONS -nostdinc -isystem ${musl_include} -isystem ${resource_dir}/include)
       list(APPEND TINTBAY_PATCHER_LINK_OPTIONS -static -nostdlib ${musl_lib}/crt1.o ${musl_lib}/crti.o ${crtbeginT_o})
       set(TINTBAY_PATCHER_LINK_LIBRARIES ${musl_lib}/libc.a ${libgcc_a} ${crtend_o} ${musl_lib}/crtn.o)
     else()
@@ -80,7 +92,11 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
     message(STATUS "tintbay.ovl: linked statically against musl (${specs})")
   else()
     list(APPEND TINTBAY_PATCHER_LINK_OPTIONS -static)
-    message(STATUS "tintbay.ovl: linked statically against glibc: musl-tools is not installed")
+    if(NOT TINTBAY_MUSL)
+      message(STATUS "tintbay.ovl: linked statically against glibc: TINTBAY_MUSL is OFF")
+    else()
+      message(STATUS "tintbay.ovl: linked statically against glibc: musl-tools is not installed")
+    endif()
   endif()
 elseif(NOT APPLE AND NOT WIN32)
   list(APPEND TINTBAY_PATCHER_LINK_OPTIONS -static)
