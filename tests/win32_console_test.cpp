@@ -143,6 +143,38 @@ TEST_F(Win32ConsoleTest, WritesOnlyTheRowsThatChanged) {
   EXPECT_EQ(Cell(10, 3).Attributes, 0x0A);
 }
 
+// The console made smaller and back, with no event that tells of it (wine sends
+// none): the first key after it finds it at another size, and the whole screen
+// is shown again, made 80x25, not only the rows that changed.
+TEST_F(Win32ConsoleTest, AConsoleFoundAtAnotherSizeWhenAKeyArrivesGetsTheWholeScreenAgain) {
+  platform::Win32Console console(input, output, control);
+  Screen screen;
+  screen.Put(4, 3, "bar", 0x0A);
+  console.Show(screen.Frame(11, 1));
+  const SMALL_RECT smaller{0, 0, 69, 19};
+  ASSERT_TRUE(::SetConsoleWindowInfo(output, TRUE, &smaller));
+  ASSERT_TRUE(::SetConsoleScreenBufferSize(output, COORD{70, 20}));
+  ASSERT_EQ(Info().dwSize.Y, 20);
+  // What the console lost in the change.
+  DWORD written = 0;
+  ::FillConsoleOutputCharacterW(output, L' ', 70 * 20, COORD{0, 0}, &written);
+  ::FlushConsoleInputBuffer(input);
+
+  console.Show(screen.Frame(11, 1));
+  EXPECT_EQ(Cell(4, 3).Char.UnicodeChar, L' ') << "the same frame again: nothing written";
+  Press(VK_DOWN, 0);
+  EXPECT_EQ(console.ReadKey(), KeyOf(PcKey::Down));
+  EXPECT_EQ(Info().dwSize.X, 80);
+  EXPECT_EQ(Info().dwSize.Y, 25);
+  EXPECT_EQ(Info().srWindow.Bottom, 24);
+  EXPECT_EQ(Cell(4, 3).Char.UnicodeChar, L'b');
+  EXPECT_EQ(Cell(4, 3).Attributes, 0x0A);
+  EXPECT_EQ(Cell(1, 1).Char.UnicodeChar, 0x2592);
+  EXPECT_EQ(Cell(25, 80).Char.UnicodeChar, 0x2592);
+  EXPECT_EQ(Cell(25, 80).Attributes, 0x17);
+  EXPECT_EQ(Info().dwCursorPosition.Y, 10) << "the cursor where the screen has it";
+}
+
 TEST_F(Win32ConsoleTest, InterceptsF1AndF10WithAnyModifierOnlyWhileInterceptionIsOn) {
   platform::Win32Console console(input, output, control);
   RecordingInterceptor interceptor;
