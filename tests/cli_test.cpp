@@ -75,9 +75,8 @@ struct Directory {
     out.fail = output_fails;
     platform::fake::FakeSwatches swatches(out);
     swatches.fail = swatches_fail;
-    const int status =
-        RunRequest(ParseArguments(arguments, entry::kPosixWords), {aircraft, files, interpreter, ""},
-                   entry::kPosixWords, out, with_swatches ? &swatches : nullptr, errors);
+    const int status = RunRequest(ParseArguments(arguments, *words), {aircraft, files, interpreter, ""},
+                                  *words, out, with_swatches ? &swatches : nullptr, errors);
     return {status, out.text, errors.text};
   }
 
@@ -88,6 +87,7 @@ struct Directory {
   bool output_fails = false;
   bool with_swatches = false;  ///< the output shows colours
   bool swatches_fail = false;
+  const SystemWords* words = &entry::kPosixWords;
 };
 
 // --- names ---------------------------------------------------------------------
@@ -380,7 +380,7 @@ TEST(CommandLineTest, OptionsAndRefusals) {
   for (const char* word :
        {"--list [AIRCRAFT]", "--set AIRCRAFT PART COLOUR", "tintbay --set \"learjet [fs5.0a]\" 2 red",
         "tintbay -h | --help | -V | --version\n", "\n  -h, --help          show this text\n",
-        "patcher tintbay.ovl beside them or the one installed with the program.\n",
+        "patcher tintbay.ovl beside them or the one installed with tintbay.\n",
         "needs a terminal of at least 80x25", "(F10, the end of --set, a signal)", "Exit status",
         "\n128+N when signal N ended it.\n", "d.exe", " ff ", "F10"}) {
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
@@ -406,6 +406,25 @@ TEST(CommandLineTest, OptionsAndRefusals) {
     EXPECT_EQ(directory.Run(c.arguments), (Directory::Result{2, "", c.errors}));
   }
   EXPECT_EQ(ParseArguments({}, entry::kPosixWords).action, Action::Menus);
+}
+
+// On Windows the help and the refusals speak of the console and of folders, and
+// send to /?.
+TEST(CommandLineTest, WindowsWordsInTheHelpAndTheRefusals) {
+  Directory directory;
+  directory.words = &entry::kWindowsWords;
+  const Directory::Result help = directory.Run({"/?"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* words : {"Run it in the simulator's folder, where the aircraft files are, with its\n",
+                            "patcher tintbay.ovl beside them or the one beside tintbay.exe.\n",
+                            "needs a console of at least 80x25.\n", "needs no console\n",
+                            "d.exe in the current folder at start,\n"}) {
+    EXPECT_NE(help.out.find(words), std::string::npos) << words;
+  }
+  for (const char* word : {"terminal", "directory"})
+    EXPECT_EQ(help.out.find(word), std::string::npos) << word;
+  EXPECT_EQ(directory.Run({"--bogus"}),
+            (Directory::Result{2, "", "tintbay: unknown argument (--bogus; try tintbay /?)\n"}));
 }
 
 // What came from outside is shown as text: a terminal acts on none of its bytes.

@@ -488,7 +488,7 @@ TEST(WindowsBackendTest, ARefusalWaitsForAKeyOnAConsoleOfItsOwnAndNowhereElse) {
     EXPECT_EQ(entry::RunTintbay(c.arguments, backend), c.status);
     EXPECT_EQ(window.prompts, c.prompts);
     if (c.arguments == second) {
-      EXPECT_EQ(errors.text, "tintbay: another tintbay is running in this directory\n");
+      EXPECT_EQ(errors.text, "tintbay: another tintbay is running in this folder\n");
       EXPECT_TRUE(interpreter.command_lines.empty()) << "nothing copied";
     }
   }

@@ -28,6 +28,10 @@ int Report(Backend& backend, std::string_view what) {
   return 1;
 }
 
+int ReportAnotherInstance(Backend& backend) {
+  return Report(backend, std::string(kAnotherInstance) + std::string(backend.words.directory));
+}
+
 // The options, which need no terminal: the files and the interpreter as the
 // menus use them.
 int RunOptions(const cli::Request& request, Backend& backend) {
@@ -40,7 +44,7 @@ int RunOptions(const cli::Request& request, Backend& backend) {
   std::unique_ptr<Held> watch;
   if (set) {
     lock = backend.LockDirectory();
-    if (!lock) return Report(backend, kAnotherInstance);
+    if (!lock) return ReportAnotherInstance(backend);
     watch = backend.WatchTermination();
   }
   // Samples of the colours where the output shows them, looked for only where
@@ -58,7 +62,7 @@ int RunMenus(Backend& backend, std::string& note) {
   // Held to the end: a second tintbay in this directory refuses before it takes
   // the terminal or copies anything.
   const auto lock = backend.LockDirectory();
-  if (!lock) return Report(backend, kAnotherInstance);
+  if (!lock) return ReportAnotherInstance(backend);
   const TakenTerminal terminal = backend.TakeTerminal();
   note = terminal.note;
   app::Machine machine(terminal.display, terminal.keyboard, backend.services.interpreter,

@@ -90,7 +90,7 @@ class ScreenTest(WindowsSession):
         # double-click: the refusal waits for a key.
         t = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY), width=70, height=20)
         t.wait_for_text(2, "Press any key to close this window.", timeout=20.0)
-        self.assertIn("tintbay: terminal too small (needs 80x25, this one is 70x20)", t.text(1))
+        self.assertIn("tintbay: console too small (needs 80x25, this one is 70x20)", t.text(1))
         t.keys("Enter")
         t.wait_for_text(3, "status 1", timeout=20.0)
         self.assertNotIn("d.exe", self.files(), "nothing copied")
@@ -272,7 +272,7 @@ class JobTest(WindowsSession):
         # until a key is pressed.
         second = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY))
         second.wait_for_text(2, "Press any key to close this window.", timeout=20.0)
-        self.assertIn("tintbay: another tintbay is running in this directory", second.text(1))
+        self.assertIn("tintbay: another tintbay is running in this folder", second.text(1))
         time.sleep(1)
         self.assertIsNone(second.exit_status(), "it waits")
         second.keys("x")
@@ -281,7 +281,7 @@ class JobTest(WindowsSession):
         program = "Z:" + TINTBAY.replace("/", "\\")
         third = self.start(command="sh -c %s" % shlex.quote(wine_command("cmd", "/c", program) + "; echo status $?"))
         third.wait_for_text(2, "status 1", timeout=20.0)
-        self.assertIn("tintbay: another tintbay is running in this directory", third.text(1))
+        self.assertIn("tintbay: another tintbay is running in this folder", third.text(1))
         self.assertNotIn("Press any key", "\n".join(third.text(row) for row in range(1, 26)))
         first.keys("Enter")
         first.wait_for_text(13, "Select the part of plane:")
@@ -308,16 +308,20 @@ class OptionsTest(WindowsSession):
                      "  -h, --help, -?, /?  show this text",
                      "patcher tintbay.ovl beside them or the one beside tintbay.exe.",
                      "ends (F10, the end of --set, Ctrl+C, closing the window).",
-                     "130 when Ctrl+C or Ctrl+Break ended it."):
+                     "130 when Ctrl+C or Ctrl+Break ended it.",
+                     "Run it in the simulator's folder, where the aircraft files are, with its",
+                     "Without options it shows its menus, and needs a console of at least 80x25.",
+                     "Files: tintbay copies tintbay.ovl to d.exe in the current folder at start,"):
             self.assertIn(line, lines)
-        self.assertNotIn("signal", text.decode("ascii"))
+        for word in ("signal", "terminal", "directory"):
+            self.assertNotIn(word, text.decode("ascii"))
         self.assertEqual(lines[-3:], ["", "See README.txt, which comes with tintbay.exe.", ""])
         self.assertEqual([line for line in lines if len(line) >= 80], [], "every line fits the console")
 
-    def test_an_error_line_ends_in_cr_lf_too(self):
+    def test_a_wrong_command_line_names_the_help_of_windows_and_ends_in_cr_lf(self):
         result = self.run_tintbay("/h")
         self.assertEqual((result.returncode, result.stdout), (2, b""))
-        self.assertEqual(result.stderr, b"tintbay: unknown argument (/h; try tintbay --help)\r\n")
+        self.assertEqual(result.stderr, b"tintbay: unknown argument (/h; try tintbay /?)\r\n")
 
 
 if __name__ == "__main__":
