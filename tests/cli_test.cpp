@@ -75,8 +75,9 @@ struct Directory {
     out.fail = output_fails;
     platform::fake::FakeSwatches swatches(out);
     swatches.fail = swatches_fail;
-    const int status = RunRequest(ParseArguments(arguments, *words), {aircraft, files, interpreter, ""},
-                                  *words, out, with_swatches ? &swatches : nullptr, errors);
+    const int status = RunRequest(ParseArguments(arguments, *words),
+                                  {aircraft, files, interpreter, "", words->installed_patcher}, *words, out,
+                                  with_swatches ? &swatches : nullptr, errors);
     return {status, out.text, errors.text};
   }
 
@@ -255,7 +256,7 @@ TEST(SetTest, AChangeThatFailsLeavesNoTemporaryFile) {
                 },
                 1, "tintbay: sim2.air not changed: the byte was not written\n", 2},
            Case{"no patcher to copy", [](Directory& d) { d.files.files.erase("tintbay.ovl"); }, 1,
-                "tintbay: sim2.air not changed: tintbay.ovl not found\n", 2},
+                "tintbay: sim2.air not changed: tintbay.ovl not found here or installed with tintbay\n", 2},
            Case{"the script cannot be written",
                 [](Directory& d) { d.files.write_failures["ff"] = platform::WriteError::DiskFull; }, 1,
                 "tintbay: sim2.air not changed: disk full\n", 1},

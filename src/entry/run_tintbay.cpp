@@ -51,7 +51,8 @@ int RunOptions(const cli::Request& request, Backend& backend) {
   // colours are printed; the installed patcher only where a job may need it.
   const auto swatches = cli::PrintsColours(request) ? backend.OutputSwatches() : nullptr;
   const std::string installed_patcher = set ? backend.InstalledPatcher() : std::string();
-  const cli::Services options{services.byte_files, services.files, services.interpreter, installed_patcher};
+  const cli::Services options{services.byte_files, services.files, services.interpreter, installed_patcher,
+                              backend.words.installed_patcher};
   return cli::RunRequest(request, options, backend.words, services.output, swatches.get(),
                          services.error_output);
 }
@@ -68,6 +69,7 @@ int RunMenus(Backend& backend, std::string& note) {
   app::Machine machine(terminal.display, terminal.keyboard, backend.services.interpreter,
                        backend.services.files, backend.services.byte_files);
   machine.installed_patcher = backend.InstalledPatcher();
+  machine.installed_place = backend.words.installed_patcher;
   return app::RunProgram(machine);
 }
 

@@ -315,7 +315,7 @@ class SetTest(unittest.TestCase):
             (["2", "2", "red"], lambda d: os.truncate(os.path.join(d, "SIM3.AIR"), 0xA8), 1, b"",
              b"tintbay: sim3.air not changed: address outside the file\n", {}),
             (["6", "2", "red"], lambda d: os.remove(os.path.join(d, "tintbay.ovl")), 1, b"",
-             b"tintbay: sim2.air not changed: tintbay.ovl not found here\n", {}),
+             b"tintbay: sim2.air not changed: tintbay.ovl not found here or installed with tintbay\n", {}),
         ]
         for arguments, arrange, status, stdout, stderr, changed in cases:
             with self.subTest(arguments=arguments):

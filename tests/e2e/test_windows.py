@@ -229,8 +229,9 @@ class JobTest(WindowsSession):
         t = self.start(command=wine_command(os.path.join(alone, os.path.basename(TINTBAY))))
         self.wait_for_main_screen(t)
         t.choose(6, 2, 5)
-        t.wait_for_text(14, "sim2.air not changed:", timeout=20.0)
-        self.assertIn("tintbay.ovl not found here", t.text(15))
+        # Both places looked in, in both lines of the notice.
+        t.wait_for_text(14, "tintbay.ovl not found here", timeout=20.0)
+        self.assertIn("or beside tintbay.exe", t.text(15))
         self.assertEqual(self.read("SIM2.AIR"), self.fresh["SIM2.AIR"])
 
     def test_keys_typed_while_the_interpreter_runs_reach_the_next_menu(self):
