@@ -142,6 +142,24 @@ class ArchiveTest(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(folder)), sorted(fresh), "no d.exe or ff left")
         self.assertEqual(sorted(os.listdir(programs)), CONTENTS, "nothing written beside the programs")
 
+    def test_a_patcher_path_of_100_characters_not_all_ascii_serves_the_job(self):
+        # 100 characters, many more bytes in UTF-8: the limit counts characters.
+        windows_path = lambda *steps: "Z:" + os.path.join(scratch, *steps).replace("/", "\\")
+        steps = ["M\u00fcller \u20ac\u20ac\u20ac", "\u00dcbung \u20ac\u20ac"]
+        padding = 100 - len(windows_path(*steps, "x", "tintbay.ovl")) + 1
+        self.assertGreater(padding, 0, scratch)
+        steps.append("\u00e4" * padding)
+        patcher = windows_path(*steps, "tintbay.ovl")
+        self.assertEqual(len(patcher), 100)
+        self.assertGreater(len(('Copy "%s" d.exe >nul' % patcher).encode()), 124)
+        programs = self.programs_in(*steps)
+        folder, fresh = self.aircraft_folder()
+        result = subprocess.run([WINE_RUN, os.path.join(programs, "tintbay.exe"), "--set", "6", "2", "red"],
+                                cwd=folder, capture_output=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        assert_one_byte_changed(self, folder, fresh, "SIM2.AIR", 0xAE, 0x05)
+        self.assertEqual(sorted(os.listdir(folder)), sorted(fresh), "no d.exe or ff left")
+
     def test_a_patcher_whose_path_makes_the_copy_too_long_is_refused_at_start(self):
         # The copy's own words take 18 of the interpreter's 124 characters.
         deep = ["a" * 20] * 5
