@@ -16,6 +16,7 @@
 #include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_console/win32_console.hpp"
 #include "platform/backends/win32_dos/console_control.hpp"
+#include "platform/backends/win32_dos/win32_streams.hpp"
 #include "platform/faces/display.hpp"
 #include "platform/faces/key.hpp"
 #include "platform/pc/cp437.hpp"
@@ -287,6 +288,28 @@ TEST_F(Win32ConsoleTest, GivesTheConsoleBackWithTheLastScreenInIt) {
   EXPECT_EQ(Cell(1, 1).Attributes, 0x0F);
   EXPECT_EQ(after.dwCursorPosition.X, 0);
   EXPECT_EQ(after.dwCursorPosition.Y, 1) << "on the row after the farewell line";
+}
+
+// Text in UTF-8 reaches the console as its characters, whatever the console's
+// code page (437 here): "ü" is one cell ü, not the two cells of its UTF-8 bytes
+// in that code page (├╝), also where a character of four bytes comes at the end of
+// what one buffer holds.
+TEST_F(Win32ConsoleTest, TextInUtf8IsShownAsItsCharacters) {
+  ASSERT_EQ(::GetConsoleOutputCP(), 437u);
+  platform::HandleOutput console(output);
+  ASSERT_TRUE(::SetConsoleCursorPosition(output, COORD{0, 7}));
+  EXPECT_TRUE(console.Write("M\xc3\xbcller \xe2\x82\xac\n"));
+  std::string long_line(1021, 'a');
+  long_line += "\xf0\x9f\x9b\xa9\n";
+  EXPECT_TRUE(console.Write(long_line));
+  std::wstring row(80, L' ');
+  DWORD read = 0;
+  ::ReadConsoleOutputCharacterW(output, row.data(), 80, COORD{0, 7}, &read);
+  EXPECT_EQ(row.substr(0, row.find_last_not_of(L' ') + 1), L"M\u00fcller \u20ac");
+  ::ReadConsoleOutputCharacterW(output, row.data(), 80,
+                                COORD{0, static_cast<SHORT>(Info().dwCursorPosition.Y - 1)}, &read);
+  EXPECT_EQ(row.substr(0, row.find_last_not_of(L' ') + 1), std::wstring(1021 % 80, L'a') + L"\U0001F6E9");
+  EXPECT_EQ(Info().dwCursorPosition.X, 0) << "CR LF ends the line";
 }
 
 TEST_F(Win32ConsoleTest, ASampleIsTwoBlocksInThePcColourAndTheConsoleKeepsItsColours) {

@@ -319,6 +319,19 @@ class OptionsTest(WindowsSession):
         self.assertEqual(lines[-3:], ["", "See README.txt, which comes with tintbay.exe.", ""])
         self.assertEqual([line for line in lines if len(line) >= 80], [], "every line fits the console")
 
+    def test_a_name_not_in_ascii_is_read_whole_and_shown_whole(self):
+        """The arguments come in UTF-16, whatever the code page: in a pipe the name
+        is echoed in UTF-8, on the console (code page 437) as its own glyphs."""
+        refusal = 'tintbay: no aircraft "M\u00fcller\u20ac"; the choices are:'
+        result = self.run_tintbay("--set", "M\u00fcller\u20ac", "1", "red")
+        self.assertEqual((result.returncode, result.stdout), (2, b""))
+        self.assertEqual(result.stderr.decode("utf-8").split("\r\n")[0], refusal)
+        t = self.start(command="sh -c %s" % shlex.quote(
+            wine_command("cmd", "/c", "Z:" + TINTBAY.replace("/", "\\"), "--set", "M\u00fcller\u20ac", "1", "red")
+            + "; echo status $?"))
+        t.wait_for_text(10, "status 2", timeout=20.0)
+        self.assertEqual(t.text(1).rstrip(), refusal)
+
     def test_a_wrong_command_line_names_the_help_of_windows_and_ends_in_cr_lf(self):
         result = self.run_tintbay("/h")
         self.assertEqual((result.returncode, result.stdout), (2, b""))
