@@ -86,7 +86,9 @@ class ArchiveTest(unittest.TestCase):
                               '"FileDescription", "%s' % description,
                               '"LegalCopyright", "Copyright (c) 2026 The Tintbay developers. MIT License"'):
                     self.assertIn("VALUE " + value, resources)
-                self.assertIn("FILEVERSION 1, 1, 0, 0", resources)
+                # The numbers that Windows shows as the file's version, 1.0.1.0 beside "1.01".
+                self.assertIn("FILEVERSION 1, 0, 1, 0", resources)
+                self.assertIn("PRODUCTVERSION 1, 0, 1, 0", resources)
                 # The manifest, whose text windres shows with its quotes doubled.
                 self.assertIn("1 24 /* RT_MANIFEST */", resources)
                 manifest = resources.split("1 24 /* RT_MANIFEST */", 1)[1].replace('""', '"')
