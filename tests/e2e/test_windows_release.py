@@ -65,9 +65,13 @@ class ArchiveTest(unittest.TestCase):
         with open(os.path.join(HERE, "..", "..", "LICENSE"), "rb") as licence:
             self.assertEqual(self.read("LICENSE.txt"), licence.read().replace(b"\n", b"\r\n"))
         readme = self.read("README.txt").decode("ascii")
-        for words in ("Tintbay %s for Windows" % VERSION, "cd /d C:\\DOS\\FS5", "tintbay --list",
-                      "tintbay --set", "F1 ", "F10", "copy *.AIR", "Delete tintbay.exe"):
+        for words in ("Tintbay %s for Windows" % VERSION, "tintbay --list", "tintbay --set", "F1 ", "F10",
+                      "copy *.AIR", "Delete tintbay.exe", "tintbay /?"):
             self.assertIn(words, readme)
+        # Command Prompt and PowerShell, each with its own cd and its own way to
+        # start a program of the current folder.
+        self.assertIn("\r\n  cd /d C:\\DOS\\FS5\r\n  tintbay\r\n", readme)
+        self.assertIn("\r\n  cd C:\\DOS\\FS5\r\n  .\\tintbay\r\n", readme)
 
     def test_both_programs_are_stripped_and_carry_their_version_and_manifest(self):
         for name, description in (("tintbay.exe", "Tintbay, recolours"), ("tintbay.ovl", "Tintbay's patcher")):
