@@ -30,7 +30,7 @@ class Win32Console final : public Display, public Keyboard {
   Win32Console(const Win32Console&) = delete;
   Win32Console& operator=(const Win32Console&) = delete;
 
-  void Show(const Frame& frame) override;
+  void Show(const Picture& picture) override;
   void WaitForInput() override;
   void SetIntercepting(bool on) override;
 
