@@ -15,8 +15,8 @@
 #include "platform/backends/win32_console/console_swatches.hpp"
 #include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_console/win32_console.hpp"
-#include "platform/backends/win32_dos/console_control.hpp"
-#include "platform/backends/win32_dos/win32_streams.hpp"
+#include "platform/backends/win32_system/console_control.hpp"
+#include "platform/backends/win32_system/win32_streams.hpp"
 #include "platform/faces/display.hpp"
 #include "platform/faces/key.hpp"
 #include "platform/pc/cp437.hpp"
@@ -53,7 +53,7 @@ struct Screen {
       ++column;
     }
   }
-  platform::Frame Frame(int row = 1, int column = 1) const { return {cells, row, column}; }
+  platform::Picture picture(int row = 1, int column = 1) const { return {cells, row, column}; }
 };
 
 class Win32ConsoleTest : public ::testing::Test {
@@ -113,7 +113,7 @@ TEST_F(Win32ConsoleTest, ShowsTheCellsWithTheirGlyphsAndAttributesAndTheCursor) 
   Screen screen;
   screen.Put(1, 1, "  Tintbay", 0x1F);
   screen.Put(3, 2, "\xC9\xCD", 0x3F);
-  console.Show(screen.Frame(11, 1));
+  console.Show(screen.picture(11, 1));
   EXPECT_EQ(Cell(2, 1).Char.UnicodeChar, 0x2592);
   EXPECT_EQ(Cell(2, 1).Attributes, 0x17);
   EXPECT_EQ(Cell(1, 3).Char.UnicodeChar, L'T');
@@ -130,7 +130,7 @@ TEST_F(Win32ConsoleTest, ShowsTheCellsWithTheirGlyphsAndAttributesAndTheCursor) 
 TEST_F(Win32ConsoleTest, WritesOnlyTheRowsThatChanged) {
   platform::Win32Console console(input, output, control);
   Screen screen;
-  console.Show(screen.Frame());
+  console.Show(screen.picture());
   // A cell that the program did not draw: it stays unless its row is written.
   CHAR_INFO stranger{};
   stranger.Char.UnicodeChar = L'Z';
@@ -138,7 +138,7 @@ TEST_F(Win32ConsoleTest, WritesOnlyTheRowsThatChanged) {
   SMALL_RECT at{0, 4, 0, 4};
   ::WriteConsoleOutputW(output, &stranger, COORD{1, 1}, COORD{0, 0}, &at);
   screen.Put(10, 3, "bar", 0x0A);
-  console.Show(screen.Frame());
+  console.Show(screen.picture());
   EXPECT_EQ(Cell(5, 1).Char.UnicodeChar, L'Z') << "row 5 was written again";
   EXPECT_EQ(Cell(10, 3).Char.UnicodeChar, L'b');
   EXPECT_EQ(Cell(10, 3).Attributes, 0x0A);
@@ -151,7 +151,7 @@ TEST_F(Win32ConsoleTest, AConsoleFoundAtAnotherSizeWhenAKeyArrivesGetsTheWholeSc
   platform::Win32Console console(input, output, control);
   Screen screen;
   screen.Put(4, 3, "bar", 0x0A);
-  console.Show(screen.Frame(11, 1));
+  console.Show(screen.picture(11, 1));
   const SMALL_RECT smaller{0, 0, 69, 19};
   ASSERT_TRUE(::SetConsoleWindowInfo(output, TRUE, &smaller));
   ASSERT_TRUE(::SetConsoleScreenBufferSize(output, COORD{70, 20}));
@@ -161,8 +161,8 @@ TEST_F(Win32ConsoleTest, AConsoleFoundAtAnotherSizeWhenAKeyArrivesGetsTheWholeSc
   ::FillConsoleOutputCharacterW(output, L' ', 70 * 20, COORD{0, 0}, &written);
   ::FlushConsoleInputBuffer(input);
 
-  console.Show(screen.Frame(11, 1));
-  EXPECT_EQ(Cell(4, 3).Char.UnicodeChar, L' ') << "the same frame again: nothing written";
+  console.Show(screen.picture(11, 1));
+  EXPECT_EQ(Cell(4, 3).Char.UnicodeChar, L' ') << "the same picture again: nothing written";
   Press(VK_DOWN, 0);
   EXPECT_EQ(console.ReadKey(), KeyOf(PcKey::Down));
   EXPECT_EQ(Info().dwSize.X, 80);
@@ -273,7 +273,7 @@ TEST_F(Win32ConsoleTest, GivesTheConsoleBackWithTheLastScreenInIt) {
     screen.cells.fill(0);
     for (int offset = 1; offset < platform::kScreenBytes; offset += 2) screen.cells[offset] = 0x0F;
     screen.Put(1, 1, "Thanx for using Tintbay by Ostrowvelde", 0x0F);
-    console.Show(screen.Frame(2, 1));
+    console.Show(screen.picture(2, 1));
   }
   DWORD mode = 0;
   EXPECT_TRUE(::GetConsoleMode(input, &mode));
