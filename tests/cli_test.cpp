@@ -462,6 +462,31 @@ TEST(CommandLineTest, NamesFromOutsideAreEchoedSoThatNoTerminalActsOnThem) {
   EXPECT_EQ(set.errors.find('\x1b'), std::string::npos);
 }
 
+// Where the printer's buffer ends inside a character of UTF-8, the character goes
+// whole into the next write: a console would show each half as a character.
+TEST(CommandLineTest, APrinterNeverCutsACharacterBetweenTwoWrites) {
+  struct Writes final : platform::OutputStream {
+    bool Write(std::string_view bytes) override {
+      writes.emplace_back(bytes);
+      return true;
+    }
+    std::vector<std::string> writes;
+  };
+  for (const std::size_t before : {4093u, 4094u, 4095u, 4096u}) {
+    SCOPED_TRACE(before);
+    Writes out;
+    const std::string text = std::string(before, 'a') + "\xe2\x82\xac" + "b";
+    print::Printer(out).Text(text).Flush();
+    std::string joined;
+    for (const std::string& bytes : out.writes) {
+      EXPECT_NE(static_cast<unsigned char>(bytes.front()) & 0xC0, 0x80)
+          << "a write that begins inside a character";
+      joined += bytes;
+    }
+    EXPECT_EQ(joined, text);
+  }
+}
+
 TEST(CommandLineTest, AWriteErrorOnTheOutputIsStatusOne) {
   for (const bool with_swatches : {false, true}) {
     for (const std::vector<std::string_view>& arguments : std::vector<std::vector<std::string_view>>{

@@ -9,7 +9,18 @@ namespace print {
 Printer& Printer::Text(std::string_view text) {
   while (!text.empty()) {
     if (used_ == buffer_.size()) Flush();
-    const std::size_t count = std::min(text.size(), buffer_.size() - used_);
+    std::size_t count = std::min(text.size(), buffer_.size() - used_);
+    // A character of UTF-8 goes out whole in one write, not cut at the buffer's end:
+    // a console shows each half as a character of its own.
+    for (std::size_t back = 0; count < text.size() && back < 3 && count > 0 &&
+                               (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80;
+         ++back) {
+      --count;
+    }
+    if (count == 0) {
+      Flush();
+      continue;
+    }
     std::copy_n(text.begin(), count, buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
     used_ += count;
     text.remove_prefix(count);

@@ -89,7 +89,7 @@ class ArgumentsTest(unittest.TestCase):
         usage = exit_statuses(run([PATCHER, "--help"]).stdout.decode())
         with open(os.path.join(HERE, "..", "..", "man", "tintbay.ovl.1"), encoding="utf-8") as page:
             manual = exit_statuses(page.read().replace("\\-", "-"))
-        self.assertEqual(sorted(usage), list(range(3, 24)))
+        self.assertEqual(sorted(usage), list(range(3, 25)))
         self.assertEqual(manual, usage)
 
     def test_usages_name_the_keys_and_the_commands(self):
