@@ -16,6 +16,7 @@
 #include "base_support.hpp"
 #include "entry/installed_patcher.hpp"
 #include "entry/run_tintbay.hpp"
+#include "patch/failed_job.hpp"
 #include "patch/patch_request.hpp"
 #include "platform/backends/win32_console/console_keys.hpp"
 #include "platform/backends/win32_console/console_window.hpp"
@@ -130,9 +131,14 @@ TEST(ConsoleControlTest, AClosedWindowWaitsForTheCleanUpBeforeTheSystemEndsThePr
 
 // ---- the program's files -----------------------------------------------------
 
-TEST(Win32FileSystemTest, WritesTheWholeFileUnderItsTemporaryAndMovesItIntoPlace) {
+// Each test in a fresh folder of its own.
+class Win32FileSystemTest : public ::testing::Test {
+ protected:
   const ScopedTempFolder folder;
   platform::Win32FileSystem files;
+};
+
+TEST_F(Win32FileSystemTest, WritesTheWholeFileUnderItsTemporaryAndMovesItIntoPlace) {
   WriteFile("ff", std::string(100, 'x'));
   WriteFile("ff.tintbay-new", "left by a kill");
   EXPECT_EQ(files.WriteTextFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n"), std::nullopt);
@@ -140,9 +146,7 @@ TEST(Win32FileSystemTest, WritesTheWholeFileUnderItsTemporaryAndMovesItIntoPlace
   EXPECT_FALSE(Exists("ff.tintbay-new"));
 }
 
-TEST(Win32FileSystemTest, ALinkNamedLikeTheFileIsReplacedNotWrittenThrough) {
-  const ScopedTempFolder folder;
-  platform::Win32FileSystem files;
+TEST_F(Win32FileSystemTest, ALinkNamedLikeTheFileIsReplacedNotWrittenThrough) {
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
   ASSERT_TRUE(::CreateHardLinkW(L"ff", L"SIM2.AIR", nullptr));
   EXPECT_EQ(files.WriteTextFile("ff", "q\r\n"), std::nullopt);
@@ -152,9 +156,7 @@ TEST(Win32FileSystemTest, ALinkNamedLikeTheFileIsReplacedNotWrittenThrough) {
 
 // What stands in the way is told apart, and stays as it was: a read-only file, a
 // folder, a file that another program holds open.
-TEST(Win32FileSystemTest, RefusesWhatDosWouldNotWrite) {
-  const ScopedTempFolder folder;
-  platform::Win32FileSystem files;
+TEST_F(Win32FileSystemTest, RefusesWhatDosWouldNotWrite) {
   using platform::WriteError;
   WriteFile("read-only", "old");
   SetReadOnly("read-only");
@@ -172,9 +174,7 @@ TEST(Win32FileSystemTest, RefusesWhatDosWouldNotWrite) {
   EXPECT_FALSE(Exists("held.tintbay-new"));
 }
 
-TEST(Win32FileSystemTest, RemovesAndFindsFilesByTheirDosNames) {
-  const ScopedTempFolder folder;
-  platform::Win32FileSystem files;
+TEST_F(Win32FileSystemTest, RemovesAndFindsFilesByTheirDosNames) {
   WriteFile("D.EXE", "MZ");
   WriteFile("kept", "");
   SetReadOnly("kept");
@@ -302,9 +302,14 @@ TEST(InstalledPatcherTest, IsTheOneBesideTheProgramAndTheStartUpCopyTakesIt) {
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-TEST(Win32ByteFilesTest, LoadsOnlyARegularFileThatIsNotEmpty) {
+// Each test in a fresh folder of its own.
+class Win32ByteFilesTest : public ::testing::Test {
+ protected:
   const ScopedTempFolder folder;
   platform::Win32ByteFiles files;
+};
+
+TEST_F(Win32ByteFilesTest, LoadsOnlyARegularFileThatIsNotEmpty) {
   WriteFile("SIM4.AIR", "abc");
   WriteFile("empty", "");
   std::filesystem::create_directory("folder");
@@ -317,9 +322,7 @@ TEST(Win32ByteFilesTest, LoadsOnlyARegularFileThatIsNotEmpty) {
   EXPECT_EQ(files.Load("nul").error, FileError::NotAFile);
 }
 
-TEST(Win32ByteFilesTest, AChangeWithinOneSectorIsWrittenInPlace) {
-  const ScopedTempFolder folder;
-  platform::Win32ByteFiles files;
+TEST_F(Win32ByteFilesTest, AChangeWithinOneSectorIsWrittenInPlace) {
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
   ASSERT_TRUE(::CreateHardLinkW(L"link", L"SIM2.AIR", nullptr));
   platform::LoadedFile loaded = files.Load("sim2.air");
@@ -332,9 +335,7 @@ TEST(Win32ByteFilesTest, AChangeWithinOneSectorIsWrittenInPlace) {
   EXPECT_EQ(ReadFile("link"), expected) << "the same file, not a copy";
 }
 
-TEST(Win32ByteFilesTest, ALargerChangeReplacesTheFileWithACompleteCopy) {
-  const ScopedTempFolder folder;
-  platform::Win32ByteFiles files;
+TEST_F(Win32ByteFilesTest, ALargerChangeReplacesTheFileWithACompleteCopy) {
   WriteFile("SIM2.AIR", std::string(2048, 'a'));
   ASSERT_TRUE(::CreateHardLinkW(L"link", L"SIM2.AIR", nullptr));
   platform::LoadedFile loaded = files.Load("SIM2.AIR");
@@ -345,9 +346,7 @@ TEST(Win32ByteFilesTest, ALargerChangeReplacesTheFileWithACompleteCopy) {
   EXPECT_FALSE(Exists("SIM2.AIR.tintbay-new"));
 }
 
-TEST(Win32ByteFilesTest, RefusesAReadOnlyFileWhetherOrNotAByteWouldChange) {
-  const ScopedTempFolder folder;
-  platform::Win32ByteFiles files;
+TEST_F(Win32ByteFilesTest, RefusesAReadOnlyFileWhetherOrNotAByteWouldChange) {
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
   platform::LoadedFile loaded = files.Load("SIM2.AIR");
   std::vector<std::uint8_t> changed = testing_support::StdVector(loaded.bytes);
@@ -361,7 +360,7 @@ TEST(Win32ByteFilesTest, RefusesAReadOnlyFileWhetherOrNotAByteWouldChange) {
 
 // Another program changes the file between the load and the write back: its
 // change stays and the write back is refused, in place and by a whole copy alike.
-TEST(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) {
+TEST_F(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) {
   struct Case {
     const char* what;
     std::string meanwhile;
@@ -376,8 +375,7 @@ TEST(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ScopedTempFolder folder;
-    platform::Win32ByteFiles files;
+    const ScopedTempFolder case_folder;
     WriteFile("SIM2.AIR", std::string(2048, 'a'));
     platform::LoadedFile loaded = files.Load("SIM2.AIR");
     std::vector<std::uint8_t> changed = testing_support::StdVector(loaded.bytes);
@@ -398,10 +396,32 @@ TEST(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) 
   }
 }
 
+// A file that another program holds open and shares with none (as the running
+// simulator or an editor may hold it) is in use, not refused for want of rights:
+// to load, to write back, and to the patcher that tintbay runs.
+TEST_F(Win32ByteFilesTest, AFileHeldByAnotherProgramIsInUse) {
+  WriteFile("SIM2.AIR", std::string(1024, 'a'));
+  platform::LoadedFile loaded = files.Load("SIM2.AIR");
+  std::vector<std::uint8_t> changed = testing_support::StdVector(loaded.bytes);
+  changed[0xAE] = 5;
+  std::filesystem::copy_file(PatcherPath(), "d.exe");
+  WriteFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n");
+  {
+    const platform::UniqueHandle held(
+        ::CreateFileW(L"SIM2.AIR", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(files.Load("sim2.air").error, FileError::InUse);
+    EXPECT_EQ(files.WriteBack(loaded, changed), FileError::InUse);
+    const platform::CommandOutcome run = platform::Win32CommandInterpreter().Run("d.exe sim2.air<ff >nul");
+    EXPECT_EQ(run.exit_status, 24);
+    EXPECT_EQ(run.reason, "d.exe: sim2.air: in use by another program");
+    EXPECT_EQ(patch::NoticeWordsOfRun(run), "in use by another program");
+  }
+  EXPECT_EQ(ReadFile("SIM2.AIR"), std::string(1024, 'a'));
+}
+
 // A copy that a killed patcher left behind goes with the next write, in place too.
-TEST(Win32ByteFilesTest, TheNextWriteDeletesTheCopyAKilledPatcherLeft) {
-  const ScopedTempFolder folder;
-  platform::Win32ByteFiles files;
+TEST_F(Win32ByteFilesTest, TheNextWriteDeletesTheCopyAKilledPatcherLeft) {
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
   WriteFile("SIM2.AIR.tintbay-new", "left by a kill");
   platform::LoadedFile loaded = files.Load("SIM2.AIR");
@@ -489,7 +509,7 @@ TEST(WindowsBackendTest, ARefusalWaitsForAKeyOnAConsoleOfItsOwnAndNowhereElse) {
     EXPECT_EQ(entry::RunTintbay(c.arguments, backend), c.status);
     EXPECT_EQ(window.prompts, c.prompts);
     if (c.arguments == second) {
-      EXPECT_EQ(errors.text, "tintbay: another tintbay is running in this directory\n");
+      EXPECT_EQ(errors.text, "tintbay: another tintbay is running in this folder\n");
       EXPECT_TRUE(interpreter.command_lines.empty()) << "nothing copied";
     }
   }

@@ -1,4 +1,4 @@
-// The program's frame: start-up, the passes through the three menus and the
+// The program's flow: start-up, the passes through the three menus and the
 // patch job, F1 and F10, and the quit sequence.
 //
 // How a press of F1 travels. The keyboard backend decodes the key when it next
@@ -52,6 +52,9 @@ class Machine final : private screen::CheckPoint {
   /// The path of the patcher installed with the program, as the interpreter is to
   /// read it; empty when there is none.
   std::string installed_patcher;
+  /// Where the installed patcher is looked for, in words: "beside tintbay.exe";
+  /// empty for nowhere.
+  std::string_view installed_place;
 
  private:
   void Reached() override;

@@ -14,7 +14,7 @@ namespace entry {
 
 namespace {
 
-// Every line of the frame's own: what it tells may hold names from outside (a
+// Every line of the entry's own: what it tells may hold names from outside (a
 // file name, TERM), which are echoed so that the terminal shows them as text.
 void WriteLine(Backend& backend, std::string_view what) {
   print::Printer line(backend.services.error_output);
@@ -22,32 +22,37 @@ void WriteLine(Backend& backend, std::string_view what) {
 }
 
 // Tells on the error output why the program refuses or failed, "tintbay: WHAT";
-// returns the exit status 1. Every refusal and failure of the frame ends here.
+// returns the exit status 1. Every refusal and failure of the entry ends here.
 int Report(Backend& backend, std::string_view what) {
   WriteLine(backend, what);
   return 1;
 }
 
+int ReportAnotherInstance(Backend& backend) {
+  return Report(backend, std::string(kAnotherInstance) + std::string(backend.words.directory));
+}
+
 // The options, which need no terminal: the files and the interpreter as the
 // menus use them.
 int RunOptions(const cli::Request& request, Backend& backend) {
-  const Services& services = backend.services;
+  const SystemServices& services = backend.services;
   // --set writes "d.exe" and "ff" as the menus do, so it takes the directory's
   // lock that keeps one tintbay to a directory before anything else; a request
   // to end then only ends the job's wait, so that the temporary files are removed.
   const bool set = request.action == cli::Action::Set;
-  std::unique_ptr<Held> lock;
-  std::unique_ptr<Held> watch;
+  std::unique_ptr<Guard> lock;
+  std::unique_ptr<Guard> watch;
   if (set) {
     lock = backend.LockDirectory();
-    if (!lock) return Report(backend, kAnotherInstance);
+    if (!lock) return ReportAnotherInstance(backend);
     watch = backend.WatchTermination();
   }
   // Samples of the colours where the output shows them, looked for only where
   // colours are printed; the installed patcher only where a job may need it.
   const auto swatches = cli::PrintsColours(request) ? backend.OutputSwatches() : nullptr;
   const std::string installed_patcher = set ? backend.InstalledPatcher() : std::string();
-  const cli::Services options{services.byte_files, services.files, services.interpreter, installed_patcher};
+  const cli::Services options{services.byte_files, services.files, services.interpreter, installed_patcher,
+                              backend.words.installed_patcher};
   return cli::RunRequest(request, options, backend.words, services.output, swatches.get(),
                          services.error_output);
 }
@@ -58,12 +63,13 @@ int RunMenus(Backend& backend, std::string& note) {
   // Held to the end: a second tintbay in this directory refuses before it takes
   // the terminal or copies anything.
   const auto lock = backend.LockDirectory();
-  if (!lock) return Report(backend, kAnotherInstance);
+  if (!lock) return ReportAnotherInstance(backend);
   const TakenTerminal terminal = backend.TakeTerminal();
   note = terminal.note;
   app::Machine machine(terminal.display, terminal.keyboard, backend.services.interpreter,
                        backend.services.files, backend.services.byte_files);
   machine.installed_patcher = backend.InstalledPatcher();
+  machine.installed_place = backend.words.installed_patcher;
   return app::RunProgram(machine);
 }
 

@@ -1,4 +1,4 @@
-// The program's frame, the same on every system: the options or the menus, the
+// The program's entry, the same on every system: the options or the menus, the
 // lock that keeps one tintbay to a directory, the terminal taken over and given
 // back, and how a refusal or a failure ends the program.
 #pragma once
@@ -10,8 +10,9 @@
 
 namespace entry {
 
-/// Why a second program refuses to start in a directory where one already runs.
-inline constexpr std::string_view kAnotherInstance = "another tintbay is running in this directory";
+/// Why a second program refuses to start in a directory where one already runs,
+/// before the system's word for a directory.
+inline constexpr std::string_view kAnotherInstance = "another tintbay is running in this ";
 
 /// Runs tintbay with `arguments` (its own name left out) on `backend` and returns
 /// the exit status: the options' (RunRequest), or the menus' (RunProgram) on the

@@ -52,7 +52,7 @@ struct Reason {
 /// of memory. A reason added later takes the next status, so that every status
 /// keeps its meaning from one release to the next: the simulator's directory may
 /// hold a tintbay.ovl of another release than the tintbay that runs it.
-inline constexpr base::Array<Reason, 22> kReasons = {{
+inline constexpr base::Array<Reason, 23> kReasons = {{
     {3, "file not found"},
     {4, "not a file"},
     {5, "file is empty"},
@@ -74,7 +74,8 @@ inline constexpr base::Array<Reason, 22> kReasons = {{
     {21, "commands cannot be read"},
     {22, "output cannot be written"},
     {23, platform::kTooManyFilesOpen},
-    {24, "out of memory"},
+    {24, "in use by another program"},
+    {25, "out of memory"},
 }};
 
 /// How many of the file's reasons come before those of Error, and how many of
@@ -82,8 +83,7 @@ inline constexpr base::Array<Reason, 22> kReasons = {{
 inline constexpr size_t kFirstFileReasons = static_cast<size_t>(platform::FileError::CannotWrite) + 1;
 inline constexpr size_t kErrorReasons = static_cast<size_t>(Error::OutputFailed) + 1;
 /// How many of the file's reasons come after those of Error.
-inline constexpr size_t kLaterFileReasons =
-    static_cast<size_t>(platform::FileError::TooManyFiles) + 1 - kFirstFileReasons;
+inline constexpr size_t kLaterFileReasons = static_cast<size_t>(platform::FileError::InUse) + 1 - kFirstFileReasons;
 static_assert(kReasons.size() == kFirstFileReasons + kErrorReasons + kLaterFileReasons + 1,
               "one reason for each file error and each error of the patcher, and one for memory");
 

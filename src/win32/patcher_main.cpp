@@ -2,7 +2,6 @@
 // the standard handles. Its arguments are taken as the system gives them, in
 // UTF-16, so that any file name reaches it whole. Built with the C library alone:
 // its runtime (base/runtime.cpp) ends it here when there is no memory.
-#include <wchar.h>
 #include <windows.h>
 
 #include "base/runtime.hpp"
@@ -27,8 +26,7 @@ base::Text g_program = "tintbay.ovl";
 }
 
 int wmain(int argc, wchar_t** argv) {
-  base::Vector<base::String> words;
-  for (int i = 0; i < argc; ++i) words.push_back(platform::Narrow({argv[i], wcslen(argv[i])}));
+  const base::Vector<base::String> words = platform::NarrowArguments(argc, argv);
   if (!words.empty()) {
     base::Text program = words[0];
     if (const size_t slash = program.find_last_of("\\/:"); slash != base::Text::kNowhere) {

@@ -202,6 +202,10 @@ class PackageTest(unittest.TestCase):
         for line in listing.splitlines():
             self.assertIn(" root/root ", line)
 
+        recommends = subprocess.run(["dpkg-deb", "--field", package, "Recommends"], check=True, capture_output=True,
+                                    text=True).stdout
+        self.assertEqual(recommends.strip(), "bash-completion", "what loads the completion it carries")
+
         root = os.path.join(scratch, "root")
         subprocess.run(["dpkg", "-x", package, root], check=True)
         self.assertEqual(self.relations(package, root), {

@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 // In the order of FileError.
-constexpr base::Array<base::Text, 12> kDosMessages = {{
+constexpr base::Array<base::Text, 13> kDosMessages = {{
     "File not found",
     "Access denied",
     "Access denied",
@@ -20,8 +20,9 @@ constexpr base::Array<base::Text, 12> kDosMessages = {{
     "Access denied",
     "Access denied",
     "Too many open files",
+    "Sharing violation",
 }};
-static_assert(kDosMessages.size() == static_cast<size_t>(FileError::TooManyFiles) + 1);
+static_assert(kDosMessages.size() == static_cast<size_t>(FileError::InUse) + 1);
 
 }  // namespace
 

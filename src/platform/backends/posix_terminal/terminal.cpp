@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/backends/posix_system/posix_fd.hpp"
 #include "platform/backends/posix_system/system_calls.hpp"
@@ -17,6 +18,9 @@
 namespace platform {
 
 namespace {
+
+// What the screen is shown in, in the words that tell of it.
+constexpr std::string_view kTerminal = "terminal";
 
 // What a crash handler restores: it can only use what is ready beforehand.
 termios g_crash_modes{};
@@ -96,7 +100,8 @@ Terminal::Terminal(int input, int output, const char* term)
       }()),
       signals_(this) {
   if (const std::string why = WhyNotATerminal(input, output); !why.empty()) throw TerminalRefused(why);
-  if (const auto size = WindowSizeOf(output); size && !size->HoldsTheScreen()) throw TooSmall(*size);
+  if (const auto size = WindowSizeOf(output); size && !size->HoldsTheScreen())
+    throw TooSmall(kTerminal, *size);
   if (!description_.moves_cursor) {
     throw TerminalRefused("terminal cannot move its cursor (TERM=" + std::string(term) + ")");
   }
@@ -118,7 +123,7 @@ Terminal::Terminal(int input, int output, const char* term)
 }
 
 Terminal::~Terminal() {
-  const Frame last{last_cells_, last_cursor_row_, last_cursor_column_};
+  const Picture last{last_cells_, last_cursor_row_, last_cursor_column_};
   Write(renderer_.RenderFinal(last) + description_.autowrap_on + description_.keypad_off +
         description_.visible_cursor);
   SetModes(input_, TCSAFLUSH, saved_);  // keys left unread do not go on to the shell
@@ -131,11 +136,11 @@ void Terminal::Write(const std::string& bytes) {
   WriteAll(output_, bytes);
 }
 
-void Terminal::Show(const Frame& frame) {
-  std::copy(frame.cells.begin(), frame.cells.end(), last_cells_.begin());
-  last_cursor_row_ = frame.cursor_row;
-  last_cursor_column_ = frame.cursor_column;
-  if (!too_small_) Write(renderer_.Render(frame));
+void Terminal::Show(const Picture& picture) {
+  std::copy(picture.cells.begin(), picture.cells.end(), last_cells_.begin());
+  last_cursor_row_ = picture.cursor_row;
+  last_cursor_column_ = picture.cursor_column;
+  if (!too_small_) Write(renderer_.Render(picture));
 }
 
 void Terminal::Accept(const std::vector<Key>& keys) {
@@ -196,11 +201,10 @@ void Terminal::ShowAll() {
   HoldKeys(too_small_);
   renderer_.Invalidate();
   if (too_small_) {
-    Write(description_.strings.reset + description_.strings.clear + "Tintbay needs " +
-          WindowSize{kScreenColumns, kScreenRows}.Text() + " (now " + size->Text() +
-          ").\r\nPlease enlarge the terminal.");
+    const auto notice = TooSmallNotice(kTerminal, *size);
+    Write(description_.strings.reset + description_.strings.clear + notice[0] + "\r\n" + notice[1]);
   } else {
-    Show(Frame{last_cells_, last_cursor_row_, last_cursor_column_});
+    Show(Picture{last_cells_, last_cursor_row_, last_cursor_column_});
   }
 }
 

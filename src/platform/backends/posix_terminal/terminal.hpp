@@ -37,7 +37,7 @@ class Terminal final : public Display, public Keyboard, private StopHandler {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  void Show(const Frame& frame) override;
+  void Show(const Picture& picture) override;
   void WaitForInput() override;
 
   /// What was assumed of an unset or unknown terminal type, to be told after the end;

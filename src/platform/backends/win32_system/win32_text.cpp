@@ -1,5 +1,6 @@
 #include "platform/backends/win32_system/win32_text.hpp"
 
+#include <wchar.h>
 #include <windows.h>
 
 namespace platform {
@@ -22,6 +23,13 @@ base::String Narrow(base::Span<const wchar_t> text) {
   narrow.resize(static_cast<size_t>(length));
   ::WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.writable(), length, nullptr, nullptr);
   return narrow;
+}
+
+base::Vector<base::String> NarrowArguments(int argc, wchar_t** argv) {
+  base::Vector<base::String> words;
+  words.reserve(static_cast<size_t>(argc));
+  for (int i = 0; i < argc; ++i) words.push_back(Narrow({argv[i], wcslen(argv[i])}));
+  return words;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "base/span.hpp"
 #include "base/string.hpp"
 #include "base/text.hpp"
+#include "base/vector.hpp"
 
 namespace platform {
 
@@ -13,5 +14,8 @@ namespace platform {
 base::WideString Widen(base::Text text);
 /// `text` in UTF-8.
 base::String Narrow(base::Span<const wchar_t> text);
+/// A program's arguments as the system gives them to wmain, in UTF-16, each in
+/// UTF-8, so that any name reaches the program whole, whatever the code page.
+base::Vector<base::String> NarrowArguments(int argc, wchar_t** argv);
 
 }  // namespace platform
