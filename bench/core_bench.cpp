@@ -144,7 +144,7 @@ void BM_JobScriptAndPatcher(benchmark::State& state) {
   platform::PosixFileSystem files;
   platform::PosixByteFiles aircraft;
   platform::PosixCommandInterpreter interpreter;
-  patch::PatchJob job(interpreter, files, aircraft, {});
+  patch::PatchJob job(interpreter, files, aircraft, {}, {});
   bool red = false;
   for (auto _ : state) {
     red = !red;
