@@ -18,7 +18,9 @@
 namespace base {
 
 inline std::ostream& operator<<(std::ostream& out, Text text) { return out << std::string_view(text); }
-inline void PrintTo(Text text, std::ostream* out) { ::testing::internal::UniversalPrint(std::string(text), out); }
+inline void PrintTo(Text text, std::ostream* out) {
+  ::testing::internal::UniversalPrint(std::string(text), out);
+}
 inline void PrintTo(const String& text, std::ostream* out) { PrintTo(Text(text), out); }
 template <typename T>
 void PrintTo(const Vector<T>& values, std::ostream* out) {

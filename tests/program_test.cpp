@@ -1,7 +1,7 @@
 // The program's passes driven by scripted keys: what each choice writes and
 // runs, F1 and F10 wherever they come, and the failures that end the program.
-#include "base_support.hpp"
 #include "app/program.hpp"
+#include "base_support.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,8 @@
 
 namespace app {
 
-static_assert(kTitle.ends_with(std::string_view(print::kVersion)), "the main screen's title shows the program's version");
+static_assert(kTitle.ends_with(std::string_view(print::kVersion)),
+              "the main screen's title shows the program's version");
 
 namespace {
 constexpr std::uint8_t kBackdropPattern = 177;  // ▒

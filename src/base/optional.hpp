@@ -28,8 +28,8 @@ template <typename T>
 class Optional {
  public:
   constexpr Optional() = default;
-  constexpr Optional(None) {}  // NOLINT: as std::nullopt
-  constexpr Optional(const T& value) : value_(value), held_(true) {}  // NOLINT: as std::optional
+  constexpr Optional(None) {}                                          // NOLINT: as std::nullopt
+  constexpr Optional(const T& value) : value_(value), held_(true) {}   // NOLINT: as std::optional
   constexpr Optional(T&& value) : value_(Move(value)), held_(true) {}  // NOLINT: as std::optional
 
   constexpr bool has_value() const { return held_; }
@@ -49,8 +49,9 @@ class Optional {
   friend constexpr bool operator==(const Optional& a, None) { return !a.held_; }
   /// True when there is a value and it is `b`.
   template <typename U>
-    requires(!detail::kIsOptional<U> && requires(const T& value, const U& other) { value == other; })
-  friend constexpr bool operator==(const Optional& a, const U& b) {
+  requires(!detail::kIsOptional<U> &&
+           requires(const T& value, const U& other) { value == other; }) friend constexpr bool
+  operator==(const Optional& a, const U& b) {
     return a.held_ && a.value_ == b;
   }
 

@@ -1,6 +1,7 @@
 // The few pieces of the C++ runtime that a program built without the C++
 // standard library needs, in runtime.cpp: new and delete over the C library's
-// malloc and free, and the call made for a pure virtual function. Only the
+// malloc and free (a first block of memory of the program's own serves small
+// wants without them), and the call made for a pure virtual function. Only the
 // patcher links them; tintbay takes the standard library's own.
 #pragma once
 

@@ -18,7 +18,7 @@ class Span {
   template <size_t N>
   constexpr Span(T (&array)[N]) : data_(array), size_(N) {}  // NOLINT: as std::span
   template <typename Range>
-    requires ContiguousOf<Range, T>
+  requires ContiguousOf<Range, T>
   constexpr Span(Range&& range) : data_(range.data()), size_(range.size()) {}  // NOLINT: as std::span
 
   constexpr T* data() const { return data_; }

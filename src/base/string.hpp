@@ -18,11 +18,7 @@ class BasicString {
 
   BasicString() = default;
   BasicString(const Char* data, size_t size) { Append(data, size); }
-  explicit BasicString(Text text)
-    requires(sizeof(Char) == 1)
-  {
-    Append(text);
-  }
+  explicit BasicString(Text text) requires(sizeof(Char) == 1) { Append(text); }
   BasicString(const BasicString& other) { Append(other.data(), other.size()); }
   BasicString(BasicString&& other) noexcept
       : data_(Exchange(other.data_, nullptr)),
@@ -49,10 +45,8 @@ class BasicString {
   /// The same characters as another type of text, std::string or std::wstring of
   /// tintbay's: `std::string(text)`.
   template <typename Other>
-    requires requires(const Char* data, size_t size) { Other(data, size); }
-  explicit operator Other() const {
-    return Other(data(), size_);
-  }
+  requires requires(const Char* data, size_t size) { Other(data, size); }
+  explicit operator Other() const { return Other(data(), size_); }
 
   const Char* data() const { return data_ != nullptr ? data_ : kEmpty; }
   /// The characters with a null character after them, for the C library.
@@ -72,16 +66,8 @@ class BasicString {
     data_[size_] = Char{};
     return *this;
   }
-  BasicString& Append(Text text)
-    requires(sizeof(Char) == 1)
-  {
-    return Append(text.data(), text.size());
-  }
-  BasicString& operator+=(Text text)
-    requires(sizeof(Char) == 1)
-  {
-    return Append(text);
-  }
+  BasicString& Append(Text text) requires(sizeof(Char) == 1) { return Append(text.data(), text.size()); }
+  BasicString& operator+=(Text text) requires(sizeof(Char) == 1) { return Append(text); }
   BasicString& operator+=(Char c) { return Append(&c, 1); }
   /// Makes it hold `count` characters: those it held, then null characters.
   void resize(size_t count) {

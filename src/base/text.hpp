@@ -21,16 +21,15 @@ class Text {
   /// A text ended by a null character, such as a literal.
   constexpr Text(const char* text) : data_(text), size_(__builtin_strlen(text)) {}  // NOLINT: as a literal
   template <typename String>
-    requires ContiguousOf<const String, const char>
-  constexpr Text(const String& text) : data_(text.data()), size_(text.size()) {}  // NOLINT: as std::string_view
+  requires ContiguousOf<const String, const char>
+  constexpr Text(const String& text)
+      : data_(text.data()), size_(text.size()) {}  // NOLINT: as std::string_view
 
   /// The same characters as another type of text, std::string or std::string_view
   /// of tintbay's: `std::string(text)`.
   template <typename Other>
-    requires requires(const char* data, size_t size) { Other(data, size); }
-  constexpr explicit operator Other() const {
-    return Other(data_, size_);
-  }
+  requires requires(const char* data, size_t size) { Other(data, size); }
+  constexpr explicit operator Other() const { return Other(data_, size_); }
 
   constexpr const char* data() const { return data_; }
   constexpr size_t size() const { return size_; }

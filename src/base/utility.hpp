@@ -47,6 +47,8 @@ constexpr const T& Max(const T& a, const T& b) {
 namespace detail {
 template <typename To>
 void TakeImplicitly(To);
+template <typename T>
+using ArrayPointer = T (*)[];
 template <typename Pointer>
 struct Pointee;
 template <typename T>
@@ -57,15 +59,22 @@ struct Pointee<T*> {
 
 /// True when a `From` converts to a `To` without a cast.
 template <typename From, typename To>
-concept ConvertsTo = requires(From from) { detail::TakeImplicitly<To>(from); };
+concept ConvertsTo = requires(From from) {
+  detail::TakeImplicitly<To>(from);
+};
+
+/// True for a pointer to elements that are `T`s, at most more const: an array of a
+/// type derived from `T` is no array of `T`.
+template <typename Pointer, typename T>
+concept PointsToElementsOf =
+    ConvertsTo<detail::ArrayPointer<typename detail::Pointee<Pointer>::Type>, detail::ArrayPointer<T>>;
 
 /// True for a contiguous range of `T`s, as a view may stand for: `data()` gives
-/// pointers to elements that are `T`s, at most more const, and `size()` their count.
-/// A range of a type derived from `T` is none, as an array of them is no array of `T`.
+/// pointers to its elements, `size()` their count.
 template <typename Range, typename T>
 concept ContiguousOf = requires(Range& range) {
   { range.size() } -> ConvertsTo<size_t>;
-  requires ConvertsTo<typename detail::Pointee<decltype(range.data())>::Type (*)[], T (*)[]>;
+  { range.data() } -> PointsToElementsOf<T>;
 };
 
 }  // namespace base

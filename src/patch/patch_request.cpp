@@ -34,7 +34,8 @@ std::size_t FileOffsetOf(std::string_view address_text) {
 std::optional<std::string_view> WhyNoByteAt(const platform::LoadedFile& file, std::size_t offset) {
   if (file.error) return std::string_view(patcher::ReasonOf(*file.error).words);
   // What the patcher says when the script's address lies beyond the file's end.
-  if (offset >= file.bytes.size()) return std::string_view(patcher::ReasonOf(patcher::Error::OutsideFile).words);
+  if (offset >= file.bytes.size())
+    return std::string_view(patcher::ReasonOf(patcher::Error::OutsideFile).words);
   return std::nullopt;
 }
 

@@ -83,7 +83,8 @@ inline constexpr base::Array<Reason, 23> kReasons = {{
 inline constexpr size_t kFirstFileReasons = static_cast<size_t>(platform::FileError::CannotWrite) + 1;
 inline constexpr size_t kErrorReasons = static_cast<size_t>(Error::OutputFailed) + 1;
 /// How many of the file's reasons come after those of Error.
-inline constexpr size_t kLaterFileReasons = static_cast<size_t>(platform::FileError::InUse) + 1 - kFirstFileReasons;
+inline constexpr size_t kLaterFileReasons =
+    static_cast<size_t>(platform::FileError::InUse) + 1 - kFirstFileReasons;
 static_assert(kReasons.size() == kFirstFileReasons + kErrorReasons + kLaterFileReasons + 1,
               "one reason for each file error and each error of the patcher, and one for memory");
 
@@ -93,7 +94,9 @@ constexpr const Reason& ReasonOf(platform::FileError error) {
   return kReasons[index < kFirstFileReasons ? index : index + kErrorReasons];
 }
 /// The reason of one of the patcher's own errors.
-constexpr const Reason& ReasonOf(Error error) { return kReasons[kFirstFileReasons + static_cast<size_t>(error)]; }
+constexpr const Reason& ReasonOf(Error error) {
+  return kReasons[kFirstFileReasons + static_cast<size_t>(error)];
+}
 /// The reason of a run that found no memory for what it was to do: the patcher
 /// then ends at once.
 constexpr const Reason& OutOfMemoryReason() { return kReasons[kReasons.size() - 1]; }

@@ -70,8 +70,8 @@ int Finish(base::Text program, print::Printer& out, print::Printer& errors, int 
 
 }  // namespace
 
-int RunPatcher(base::Text program, base::Span<const base::Text> arguments,
-               platform::ByteFiles& files, platform::InputStream& input, platform::OutputStream& output,
+int RunPatcher(base::Text program, base::Span<const base::Text> arguments, platform::ByteFiles& files,
+               platform::InputStream& input, platform::OutputStream& output,
                platform::OutputStream& error_output) {
   print::Printer out(output);
   print::Printer errors(error_output);

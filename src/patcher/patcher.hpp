@@ -19,8 +19,8 @@ namespace patcher {
 /// started under, for its error lines. Returns the exit status: kSucceeded when
 /// all went well, kWrongCommandLine for a wrong command line, else the status of
 /// the reason of the last failure, that of the output last of all.
-int RunPatcher(base::Text program, base::Span<const base::Text> arguments,
-               platform::ByteFiles& files, platform::InputStream& input, platform::OutputStream& output,
+int RunPatcher(base::Text program, base::Span<const base::Text> arguments, platform::ByteFiles& files,
+               platform::InputStream& input, platform::OutputStream& output,
                platform::OutputStream& error_output);
 
 /// Tells on `error_output` that the run found no memory for what it was to do,

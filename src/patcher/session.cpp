@@ -21,8 +21,8 @@ print::Printer& BeginErrorLine(print::Printer& errors, base::Text program, base:
 
 class Session {
  public:
-  Session(base::Text program, base::Text file_name, platform::ByteFiles& files,
-          platform::LoadedFile file, print::Printer& out, print::Printer& errors)
+  Session(base::Text program, base::Text file_name, platform::ByteFiles& files, platform::LoadedFile file,
+          print::Printer& out, print::Printer& errors)
       : program_(program),
         file_name_(file_name),
         files_(files),

@@ -218,6 +218,21 @@ class PatcherTest(unittest.TestCase):
                 self.assertEqual(now, bytes(expected), "the other program's change stays, and only it")
                 self.assertEqual(os.listdir(self.directory), ["t.air"])
 
+    @unittest.skipIf(os.environ.get("TINTBAY_SANITIZED") == "1",
+                     "the sanitizers' patcher takes its compiler's C++ runtime, which aborts")
+    def test_no_memory_for_the_file_ends_in_out_of_memory_and_changes_nothing(self):
+        """A file of 12 MiB under a limit of 8 MiB on the address space: the patcher
+        that cannot have the memory for it ends with its own words and status."""
+        big = bytes(range(256)) * (12 << 12)
+        with open(self.path, "wb") as f:
+            f.write(big)
+        result = subprocess.run(["sh", "-c", 'ulimit -v 8192; exec "$0" t.air', PATCHER], cwd=self.directory,
+                                input=b"e 1ae 05\nw\nq\n", capture_output=True, timeout=20)
+        self.assertEqual((result.returncode, result.stderr), (25, b"tintbay.ovl: out of memory\n"))
+        with open(self.path, "rb") as f:
+            self.assertEqual(f.read(), big)
+        self.assertEqual(os.listdir(self.directory), ["t.air"])
+
 
 def unread(pipe):
     """How many bytes wait in `pipe` for its reader."""

@@ -28,7 +28,8 @@ static_assert(kDosMessages.size() == static_cast<size_t>(FileError::InUse) + 1);
 
 base::Text DosMessage(FileError error) { return kDosMessages[static_cast<size_t>(error)]; }
 
-base::Optional<ChangedBytes> FindChangedBytes(base::Span<const uint8_t> loaded, base::Span<const uint8_t> bytes) {
+base::Optional<ChangedBytes> FindChangedBytes(base::Span<const uint8_t> loaded,
+                                              base::Span<const uint8_t> bytes) {
   size_t first = 0;
   while (first < bytes.size() && bytes[first] == loaded[first]) ++first;
   if (first == bytes.size()) return base::kNone;

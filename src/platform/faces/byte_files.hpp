@@ -92,7 +92,8 @@ struct ChangedBytes {
 
 /// From the first to the last byte that differs; kNone when none does. Both have
 /// the same length.
-base::Optional<ChangedBytes> FindChangedBytes(base::Span<const uint8_t> loaded, base::Span<const uint8_t> bytes);
+base::Optional<ChangedBytes> FindChangedBytes(base::Span<const uint8_t> loaded,
+                                              base::Span<const uint8_t> bytes);
 /// True when all of `changed` lies within one sector, so one write lands it whole.
 bool WithinOneSector(ChangedBytes changed);
 /// Why a file of `size` bytes is not loaded: empty or too large; kNone when it is.

@@ -37,8 +37,7 @@ LoadedFile PosixByteFiles::Load(base::Text name) {
   if (fd.get() < 0 || fstat(fd.get(), &status) != 0)
     return NotLoaded(FileErrorOf(errno, FileError::CannotRead));
   if (!S_ISREG(status.st_mode)) return NotLoaded(FileError::NotAFile);
-  if (const auto refused = RefusedSize(static_cast<uint64_t>(status.st_size)))
-    return NotLoaded(*refused);
+  if (const auto refused = RefusedSize(static_cast<uint64_t>(status.st_size))) return NotLoaded(*refused);
 
   LoadedFile file;
   file.path = *found;
@@ -111,8 +110,9 @@ base::Optional<FileError> WriteInPlace(const base::String& path, LoadedFile& fil
 }
 
 // A complete new copy beside the file, flushed to the disk and renamed over it.
-base::Optional<FileError> ReplaceWhole(base::Text directory, const base::String& target, const struct stat& status,
-                                       LoadedFile& file, base::Span<const uint8_t> bytes) {
+base::Optional<FileError> ReplaceWhole(base::Text directory, const base::String& target,
+                                       const struct stat& status, LoadedFile& file,
+                                       base::Span<const uint8_t> bytes) {
   base::String temporary(directory);
   temporary += '/';
   temporary += CopyPrefixOf(base::Text(target).substr(base::Text(target).rfind('/') + 1));

@@ -31,7 +31,7 @@ base::Optional<FileStamp> StampOf(HANDLE file) {
   const auto high = [](DWORD upper, DWORD lower) { return (uint64_t{upper} << 32) | lower; };
   return FileStamp{high(information.nFileSizeHigh, information.nFileSizeLow),
                    static_cast<int64_t>(high(information.ftLastWriteTime.dwHighDateTime,
-                                                  information.ftLastWriteTime.dwLowDateTime))};
+                                             information.ftLastWriteTime.dwLowDateTime))};
 }
 
 // The stamp of the file at `path`, opened anew: the times of a file are brought up

@@ -68,8 +68,8 @@ CommandOutcome Classify(std::string_view command_line, std::wstring_view interpr
   if (status != 0 && has_words) {
     if (auto missing = MissingFile(*parsed)) return NotRun(std::move(*missing));
   }
-  return ProgramEnded(has_words ? parsed->words[0] : std::string(Narrow(interpreter)), static_cast<int>(status),
-                      errors);
+  return ProgramEnded(has_words ? parsed->words[0] : std::string(Narrow(interpreter)),
+                      static_cast<int>(status), errors);
 }
 
 // A handle of the null device that the interpreter inherits.

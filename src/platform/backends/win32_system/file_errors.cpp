@@ -13,18 +13,12 @@ struct FileErrorEntry {
 
 // An error that is not listed names no cause of its own.
 constexpr FileErrorEntry kFileErrors[] = {
-    {ERROR_FILE_NOT_FOUND, FileError::NotFound},
-    {ERROR_PATH_NOT_FOUND, FileError::NotFound},
-    {ERROR_INVALID_NAME, FileError::NotFound},
-    {ERROR_BAD_NETPATH, FileError::NotFound},
-    {ERROR_ACCESS_DENIED, FileError::AccessDenied},
-    {ERROR_SHARING_VIOLATION, FileError::InUse},
-    {ERROR_LOCK_VIOLATION, FileError::InUse},
-    {ERROR_WRITE_PROTECT, FileError::ReadOnly},
-    {ERROR_DIRECTORY, FileError::NotAFile},
-    {ERROR_TOO_MANY_OPEN_FILES, FileError::TooManyFiles},
-    {ERROR_DISK_FULL, FileError::DiskFull},
-    {ERROR_HANDLE_DISK_FULL, FileError::DiskFull},
+    {ERROR_FILE_NOT_FOUND, FileError::NotFound},    {ERROR_PATH_NOT_FOUND, FileError::NotFound},
+    {ERROR_INVALID_NAME, FileError::NotFound},      {ERROR_BAD_NETPATH, FileError::NotFound},
+    {ERROR_ACCESS_DENIED, FileError::AccessDenied}, {ERROR_SHARING_VIOLATION, FileError::InUse},
+    {ERROR_LOCK_VIOLATION, FileError::InUse},       {ERROR_WRITE_PROTECT, FileError::ReadOnly},
+    {ERROR_DIRECTORY, FileError::NotAFile},         {ERROR_TOO_MANY_OPEN_FILES, FileError::TooManyFiles},
+    {ERROR_DISK_FULL, FileError::DiskFull},         {ERROR_HANDLE_DISK_FULL, FileError::DiskFull},
 };
 
 }  // namespace
