@@ -45,7 +45,8 @@ TEST(SignalWatchTest, AFileSizeLimitFailsTheCopyInsteadOfKillingTheProgram) {
 // blocked and none of the signals the watch ignores (SIGXFSZ) ignored.
 TEST(SignalWatchTest, AProgramStartedUnderTheWatchStartsAsANewProgram) {
   ScopedTempDir dir;
-  WriteFile("show.exe", "#!/bin/sh\ngrep -E '^Sig(Blk|Ign):' /proc/$$/status\n", 0755);
+  // The shell becomes grep, which reads what it was started with.
+  WriteFile("show.exe", "#!/bin/sh\nexec grep -E '^Sig(Blk|Ign):' /proc/self/status\n", 0755);
   const ChildRun run = RunInChild(
       "show.exe >signals.txt",
       [] {
