@@ -7,7 +7,7 @@
 #include <stddef.h>
 
 #include "base/text.hpp"
-#include "base/utility.hpp"
+#include "base/vector.hpp"
 
 namespace base {
 
@@ -18,90 +18,61 @@ class BasicString {
 
   BasicString() = default;
   BasicString(const Char* data, size_t size) { Append(data, size); }
-  explicit BasicString(Text text) requires(sizeof(Char) == 1) { Append(text); }
-  BasicString(const BasicString& other) { Append(other.data(), other.size()); }
-  BasicString(BasicString&& other) noexcept
-      : data_(Exchange(other.data_, nullptr)),
-        size_(Exchange(other.size_, size_t{0})),
-        capacity_(Exchange(other.capacity_, size_t{0})) {}
-  BasicString& operator=(const BasicString& other) {
-    if (this != &other) {
-      clear();
-      Append(other.data(), other.size());
-    }
-    return *this;
+  explicit BasicString(Text text)
+    requires(sizeof(Char) == 1)
+  {
+    Append(text);
   }
-  BasicString& operator=(BasicString&& other) noexcept {
-    if (this != &other) {
-      delete[] data_;
-      data_ = Exchange(other.data_, nullptr);
-      size_ = Exchange(other.size_, size_t{0});
-      capacity_ = Exchange(other.capacity_, size_t{0});
-    }
-    return *this;
-  }
-  ~BasicString() { delete[] data_; }
 
   /// The same characters as another type of text, std::string or std::wstring of
   /// tintbay's: `std::string(text)`.
   template <typename Other>
-  requires requires(const Char* data, size_t size) { Other(data, size); }
-  explicit operator Other() const { return Other(data(), size_); }
+    requires requires(const Char* data, size_t size) { Other(data, size); }
+  explicit operator Other() const {
+    return Other(data(), size());
+  }
 
-  const Char* data() const { return data_ != nullptr ? data_ : kEmpty; }
+  const Char* data() const { return chars_.empty() ? kEmpty : chars_.data(); }
   /// The characters with a null character after them, for the C library.
   const Char* c_str() const { return data(); }
   /// The characters to write into, as many as size().
-  Char* writable() { return data_; }
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  Char* writable() { return chars_.data(); }
+  size_t size() const { return chars_.empty() ? 0 : chars_.size() - 1; }
+  bool empty() const { return size() == 0; }
   const Char* begin() const { return data(); }
-  const Char* end() const { return data() + size_; }
-  Char operator[](size_t at) const { return data_[at]; }
+  const Char* end() const { return data() + size(); }
+  Char operator[](size_t at) const { return chars_[at]; }
 
   BasicString& Append(const Char* data, size_t size) {
-    Reserve(size_ + size);
-    for (size_t i = 0; i < size; ++i) data_[size_ + i] = data[i];
-    size_ += size;
-    data_[size_] = Char{};
+    NoObjectIsLarger(size);
+    const size_t at = this->size();
+    resize(at + size);
+    for (size_t i = 0; i < size; ++i) chars_[at + i] = data[i];
     return *this;
   }
-  BasicString& Append(Text text) requires(sizeof(Char) == 1) { return Append(text.data(), text.size()); }
-  BasicString& operator+=(Text text) requires(sizeof(Char) == 1) { return Append(text); }
+  BasicString& Append(Text text)
+    requires(sizeof(Char) == 1)
+  {
+    return Append(text.data(), text.size());
+  }
+  BasicString& operator+=(Text text)
+    requires(sizeof(Char) == 1)
+  {
+    return Append(text);
+  }
   BasicString& operator+=(Char c) { return Append(&c, 1); }
   /// Makes it hold `count` characters: those it held, then null characters.
   void resize(size_t count) {
-    Reserve(count);
-    for (size_t i = size_; i < count; ++i) data_[i] = Char{};
-    size_ = count;
-    data_[size_] = Char{};
+    NoObjectIsLarger(count);
+    chars_.resize(count + 1);
+    chars_[count] = Char{};
   }
-  void clear() {
-    size_ = 0;
-    if (data_ != nullptr) data_[0] = Char{};
-  }
+  void clear() { chars_.clear(); }
 
  private:
   static constexpr Char kEmpty[1] = {};
-  static constexpr size_t kLeast = 16;  ///< characters held at the least, once any are
 
-  // Room for `count` characters and the null character after them, which the
-  // caller writes.
-  void Reserve(size_t count) {
-    if (data_ != nullptr && count < capacity_) return;
-    size_t room = 2 * capacity_;
-    if (room <= count) room = count + 1;
-    if (room < kLeast) room = kLeast;
-    Char* grown = new Char[room];
-    for (size_t i = 0; i < size_; ++i) grown[i] = data_[i];
-    delete[] data_;
-    data_ = grown;
-    capacity_ = room;
-  }
-
-  Char* data_ = nullptr;
-  size_t size_ = 0;
-  size_t capacity_ = 0;
+  Vector<Char> chars_;  ///< the characters and a null character, once there are any
 };
 
 using String = BasicString<char>;

@@ -35,6 +35,16 @@ constexpr T Exchange(T& target, U&& replacement) {
   return old;
 }
 
+/// More elements than any object can hold: no size reaches it. Where g++ cannot
+/// see that, its checks of the sizes of copies (-Wstringop-overflow) take a wrap
+/// of `size + n` for a copy of the whole address space.
+inline constexpr size_t kMoreThanAnyObject = static_cast<size_t>(-1) / 2;
+
+/// Tells the compiler that `size` is below kMoreThanAnyObject, as every size is.
+constexpr void NoObjectIsLarger(size_t size) {
+  if (size >= kMoreThanAnyObject) __builtin_unreachable();
+}
+
 template <typename T>
 constexpr const T& Min(const T& a, const T& b) {
   return b < a ? b : a;

@@ -57,7 +57,7 @@ class Vector {
   }
   /// Makes it hold `count` values: those it held, then empty ones.
   void resize(size_t count) {
-    reserve(count);
+    if (count > capacity_) reserve(Max(count, 2 * capacity_));
     for (size_t i = size_; i < count; ++i) data_[i] = T{};
     size_ = count;
   }
@@ -65,7 +65,8 @@ class Vector {
   void reserve(size_t count) {
     if (count <= capacity_) return;
     T* grown = new T[count];
-    for (size_t i = 0; i < size_; ++i) grown[i] = Move(data_[i]);
+    // All it holds fits, as size_ <= capacity_ < count; g++ is told by Min.
+    for (size_t i = 0; i < Min(size_, count); ++i) grown[i] = Move(data_[i]);
     delete[] data_;
     data_ = grown;
     capacity_ = count;
