@@ -9,7 +9,7 @@ namespace {
 // names and lines) fits a block of its own: taken from it, memory costs no call of
 // the C library's allocator and none of the system's, and it is never given back.
 // What does not fit comes from malloc.
-constexpr size_t kBlockSize = 64 * 1024;
+constexpr size_t kBlockSize = size_t{64} << 10;
 constexpr size_t kAlignment = alignof(max_align_t);
 alignas(kAlignment) char g_block[kBlockSize];
 size_t g_used = 0;

@@ -11,6 +11,10 @@
 
 namespace base {
 
+/// What an empty string's data() gives: a null character alone.
+template <typename Char>
+inline constexpr Char kNoCharacters[1] = {};
+
 template <typename Char>
 class BasicString {
  public:
@@ -18,21 +22,15 @@ class BasicString {
 
   BasicString() = default;
   BasicString(const Char* data, size_t size) { Append(data, size); }
-  explicit BasicString(Text text)
-    requires(sizeof(Char) == 1)
-  {
-    Append(text);
-  }
+  explicit BasicString(Text text) requires(sizeof(Char) == 1) { Append(text); }
 
   /// The same characters as another type of text, std::string or std::wstring of
   /// tintbay's: `std::string(text)`.
   template <typename Other>
-    requires requires(const Char* data, size_t size) { Other(data, size); }
-  explicit operator Other() const {
-    return Other(data(), size());
-  }
+  requires requires(const Char* data, size_t size) { Other(data, size); }
+  explicit operator Other() const { return Other(data(), size()); }
 
-  const Char* data() const { return chars_.empty() ? kEmpty : chars_.data(); }
+  const Char* data() const { return chars_.empty() ? kNoCharacters<Char> : chars_.data(); }
   /// The characters with a null character after them, for the C library.
   const Char* c_str() const { return data(); }
   /// The characters to write into, as many as size().
@@ -50,16 +48,8 @@ class BasicString {
     for (size_t i = 0; i < size; ++i) chars_[at + i] = data[i];
     return *this;
   }
-  BasicString& Append(Text text)
-    requires(sizeof(Char) == 1)
-  {
-    return Append(text.data(), text.size());
-  }
-  BasicString& operator+=(Text text)
-    requires(sizeof(Char) == 1)
-  {
-    return Append(text);
-  }
+  BasicString& Append(Text text) requires(sizeof(Char) == 1) { return Append(text.data(), text.size()); }
+  BasicString& operator+=(Text text) requires(sizeof(Char) == 1) { return Append(text); }
   BasicString& operator+=(Char c) { return Append(&c, 1); }
   /// Makes it hold `count` characters: those it held, then null characters.
   void resize(size_t count) {
@@ -70,8 +60,6 @@ class BasicString {
   void clear() { chars_.clear(); }
 
  private:
-  static constexpr Char kEmpty[1] = {};
-
   Vector<Char> chars_;  ///< the characters and a null character, once there are any
 };
 

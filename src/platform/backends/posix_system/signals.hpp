@@ -40,9 +40,10 @@ class SignalWatch {
 };
 
 /// In a child that shares this program's memory until it becomes another program
-/// (vfork): gives every signal that a watch handles or ignores its default action
-/// again, while the child has all signals blocked, so that none of this program's
-/// handlers can run there. Async-signal-safe calls alone.
+/// (clone with CLONE_VM, or vfork): gives every signal that a watch handles or
+/// ignores its default action again, while the child has all signals blocked, so
+/// that none of this program's handlers can run there. Async-signal-safe calls
+/// alone.
 void RestoreDefaultSignals();
 
 /// When a stop was requested: BeforeStop, the stop itself, and AfterContinue once the
