@@ -257,8 +257,21 @@ TEST(SetTest, AChangeThatFailsLeavesNoTemporaryFile) {
            Case{"no patcher to copy", [](Directory& d) { d.files.files.erase("tintbay.ovl"); }, 1,
                 "tintbay: sim2.air not changed: tintbay.ovl not found\n", 2},
            Case{"the script cannot be written",
-                [](Directory& d) { d.files.write_failures["ff"] = platform::WriteError::DiskFull; }, 1,
-                "tintbay: sim2.air not changed: disk full\n", 1},
+                [](Directory& d) {
+                  d.files.write_failures["ff"] = {platform::WriteError::NotAFile,
+                                                  platform::Failure::PathFileAccess, "Is a directory"};
+                },
+                1, "tintbay: sim2.air not changed: ff is not a file\n", 1},
+           Case{"the patcher fails with a long line",
+                [](Directory& d) {
+                  d.interpreter.on_run = [&d](std::string_view line) {
+                    if (line.starts_with("Copy")) return d.Play(line);
+                    return platform::NotRun("d.exe: sim2.air: " + std::string(40, 'x') + " status 127");
+                  };
+                },
+                1,
+                "tintbay: sim2.air not changed: d.exe: sim2.air: " + std::string(40, 'x') + " status 127\n",
+                2},
            Case{"the patcher cannot be started",
                 [&](Directory& d) {
                   throw_at_the_patcher(d, [] {
@@ -284,6 +297,18 @@ TEST(SetTest, AChangeThatFailsLeavesNoTemporaryFile) {
     EXPECT_FALSE(directory.files.files.contains("d.exe"));
     EXPECT_FALSE(directory.files.files.contains("ff"));
   }
+}
+
+// A patcher killed after its write made the change: the byte says so.
+TEST(SetTest, APatcherThatFailsAfterItsWriteMadeTheChange) {
+  Directory directory;
+  directory.interpreter.on_run = [&directory](std::string_view line) {
+    const platform::CommandOutcome outcome = directory.Play(line);
+    return line.starts_with("Copy") ? outcome : platform::ProgramStopped("d.exe", 15, platform::ErrorTail());
+  };
+  EXPECT_EQ(directory.Run({"--set", "6", "2", "red"}),
+            (Directory::Result{0, "sim2.air 0xAE: Dark Aqua (0e) -> Red (05)\n", ""}));
+  EXPECT_EQ(directory.aircraft.Text("SIM2.AIR")[0xAE], '\x05');
 }
 
 // A writable file whose byte holds the colour already has it: the job succeeded.
@@ -442,29 +467,41 @@ TEST(CommandLineTest, NamesFromOutsideAreEchoedSoThatNoTerminalActsOnThem) {
   EXPECT_EQ(set.errors.find('\x1b'), std::string::npos);
 }
 
+// A write error on the output is status 1; where the change was made all the
+// same, the error line says so.
 TEST(CommandLineTest, AWriteErrorOnTheOutputIsStatusOne) {
+  const std::string changed =
+      "tintbay: output cannot be written; changed: sim4.air 0xA8: Orange (08) -> Red (05)\n";
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {{"--help"}, "tintbay: output cannot be written\n"},
+      {{"-V"}, "tintbay: output cannot be written\n"},
+      {{"--list"}, "tintbay: output cannot be written\n"},
+      {{"--set", "1", "1", "red"}, changed},
+  };
   for (const bool with_swatches : {false, true}) {
-    for (const std::vector<std::string_view>& arguments : std::vector<std::vector<std::string_view>>{
-             {"--help"}, {"-V"}, {"--list"}, {"--set", "1", "1", "red"}}) {
-      SCOPED_TRACE(std::string(arguments[0]) + (with_swatches ? " with swatches" : ""));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.arguments[0]) + (with_swatches ? " with swatches" : ""));
       Directory directory;
       directory.output_fails = true;
       directory.with_swatches = with_swatches;
-      const Directory::Result result = directory.Run(arguments);
+      const Directory::Result result = directory.Run(c.arguments);
       EXPECT_EQ(result.status, 1);
-      EXPECT_EQ(result.errors, "tintbay: output cannot be written\n");
+      EXPECT_EQ(result.errors, c.errors);
     }
   }
   // The samples go past the printer's buffer, straight to the output.
-  for (const std::vector<std::string_view>& arguments :
-       std::vector<std::vector<std::string_view>>{{"--list"}, {"--set", "1", "1", "red"}}) {
-    SCOPED_TRACE(std::string(arguments[0]) + " with a sample that cannot be written");
+  for (const Case& c : {cases[2], cases[3]}) {
+    SCOPED_TRACE(std::string(c.arguments[0]) + " with a sample that cannot be written");
     Directory directory;
     directory.with_swatches = true;
     directory.swatches_fail = true;
-    const Directory::Result result = directory.Run(arguments);
+    const Directory::Result result = directory.Run(c.arguments);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "tintbay: output cannot be written\n");
+    EXPECT_EQ(result.errors, c.errors);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "entry/installed_patcher.hpp"
@@ -26,6 +27,7 @@
 #include "platform/backends/win32_dos/win32_file_system.hpp"
 #include "platform/backends/win32_dos/win32_handle.hpp"
 #include "platform/backends/win32_dos/win32_streams.hpp"
+#include "platform/backends/win32_dos/win32_text.hpp"
 #include "platform/faces/failure.hpp"
 #include "platform/fakes/fake_byte_files.hpp"
 #include "platform/fakes/fake_streams.hpp"
@@ -149,26 +151,40 @@ TEST(Win32FileSystemTest, ALinkNamedLikeTheFileIsReplacedNotWrittenThrough) {
   EXPECT_EQ(ReadFile("SIM2.AIR"), std::string(1024, 'a'));
 }
 
-// What stands in the way is told apart, and stays as it was: a read-only file, a
-// folder, a file that another program holds open.
+// What a refusal holds, for comparing it whole.
+std::tuple<platform::WriteError, Failure, std::string> Parts(
+    const std::optional<platform::WriteRefusal>& refusal) {
+  if (!refusal) return {platform::WriteError::CannotWrite, Failure::IllegalFunctionCall, "no refusal"};
+  return {refusal->error, refusal->failure, refusal->reason};
+}
+
+// What stands in the way is told apart, with the words of the error report and
+// the system's reason, and stays as it was: a read-only file, a folder, a file
+// that another program holds open.
 TEST(Win32FileSystemTest, RefusesWhatDosWouldNotWrite) {
   const ScopedTempFolder folder;
   platform::Win32FileSystem files;
   using platform::WriteError;
+  const std::string denied = platform::SystemMessage(ERROR_ACCESS_DENIED);
   WriteFile("read-only", "old");
   SetReadOnly("read-only");
-  EXPECT_EQ(files.WriteTextFile("read-only", "q\r\n"), WriteError::ReadOnlyFile);
+  EXPECT_EQ(Parts(files.WriteTextFile("read-only", "q\r\n")),
+            std::tuple(WriteError::ReadOnlyFile, Failure::PathFileAccess, denied));
   EXPECT_EQ(ReadFile("read-only"), "old");
   std::filesystem::create_directory("folder");
-  EXPECT_EQ(files.WriteTextFile("folder", "q\r\n"), WriteError::NotAFile);
+  EXPECT_EQ(Parts(files.WriteTextFile("folder", "q\r\n")),
+            std::tuple(WriteError::NotAFile, Failure::PathFileAccess, denied));
 
   WriteFile("held", "old");
   const HANDLE held = ::CreateFileW(L"held", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(files.WriteTextFile("held", "q\r\n"), WriteError::InUse);
+  EXPECT_EQ(Parts(files.WriteTextFile("held", "q\r\n")),
+            std::tuple(WriteError::InUse, Failure::PermissionDenied,
+                       platform::SystemMessage(ERROR_SHARING_VIOLATION)));
   ::CloseHandle(held);
   EXPECT_EQ(ReadFile("held"), "old");
   EXPECT_FALSE(Exists("held.tintbay-new"));
+  EXPECT_FALSE(files.written().Find("held")) << "not the program's own";
 }
 
 TEST(Win32FileSystemTest, RemovesAndFindsFilesByTheirDosNames) {
@@ -251,8 +267,35 @@ TEST_F(Win32CommandInterpreterTest, AFailedRunTellsWhy) {
   EXPECT_EQ(missing.reason, "d.exe: sim2.air: file not found");
   // Nothing on standard error: the exit status, which the interpreter passes on.
   const platform::CommandOutcome ended = interpreter.Run("exit 3");
-  EXPECT_EQ(ended.reason, "exit: ended with status 3");
+  EXPECT_EQ(ended.reason, "exit ended: status 3");
   EXPECT_EQ(ended.exit_status, 3);
+}
+
+// A file put in the place of the script after the job wrote it is never run; the
+// script that was written runs, and is held until the interpreter has ended, so
+// that nothing replaces it in between.
+TEST_F(Win32CommandInterpreterTest, OnlyTheScriptTheJobWroteIsRead) {
+  std::filesystem::copy_file(PatcherPath(), "d.exe");
+  const std::string aircraft(1024, '\x11');
+  WriteFile("SIM2.AIR", aircraft);
+  platform::Win32FileSystem files;
+  platform::Win32CommandInterpreter checking(&files);
+  ASSERT_EQ(files.WriteTextFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n"), std::nullopt);
+  WriteFile("foreign", "e01a6\r\n00\r\nw\r\nq\r\n");  // another part's byte
+  ASSERT_TRUE(::MoveFileExW(L"foreign", L"ff", MOVEFILE_REPLACE_EXISTING));
+  const platform::CommandOutcome replaced = checking.Run("d.exe sim2.air<ff >nul");
+  EXPECT_FALSE(replaced.succeeded);
+  EXPECT_EQ(replaced.reason, "ff was replaced meanwhile");
+  EXPECT_EQ(ReadFile("SIM2.AIR"), aircraft) << "no byte written";
+
+  // The script written runs, held: another file cannot be moved over it meanwhile.
+  ASSERT_EQ(files.WriteTextFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n"), std::nullopt);
+  WriteFile("foreign", "e01a6\r\n00\r\nw\r\nq\r\n");
+  checking.Run("d.exe sim2.air<ff >nul & move /y foreign ff");
+  std::string changed = aircraft;
+  changed[0xAE] = '\x05';
+  EXPECT_EQ(ReadFile("SIM2.AIR"), changed);
+  EXPECT_EQ(ReadFile("ff"), "e01ae\r\n05\r\nw\r\nq\r\n") << "not replaced while held";
 }
 
 TEST_F(Win32CommandInterpreterTest, RefusesALineOver124CharactersAndAMissingInterpreter) {

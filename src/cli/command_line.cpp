@@ -120,11 +120,9 @@ int RunRequest(const Request& request, const Services& services, const SystemWor
       const int status = ListColours(services.byte_files, name, out, swatches, errors);
       return Finish(out, errors, status);
     }
-    case Action::Set: {
-      const int status =
-          SetColour({request.names[0], request.names[1], request.names[2]}, services, out, swatches, errors);
-      return Finish(out, errors, status);
-    }
+    case Action::Set:  // which tells a write error of its own, the change made
+      return SetColour({request.names[0], request.names[1], request.names[2]}, services, out, swatches,
+                       errors);
     case Action::Complete: {
       for (const std::string& candidate : Completions(request.names)) out.Text(candidate).Char('\n');
       return Finish(out, errors, 0);

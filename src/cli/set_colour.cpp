@@ -7,6 +7,7 @@
 #include "cli/names.hpp"
 #include "colours/colour_table.hpp"
 #include "patch/patch_job.hpp"
+#include "patcher/contract.hpp"
 #include "platform/faces/failure.hpp"
 #include "platform/faces/termination.hpp"
 
@@ -17,6 +18,14 @@ namespace {
 int NotChanged(print::Printer& errors, std::string_view aircraft_file, std::string_view reason) {
   errors.Text("tintbay: ").Text(aircraft_file).Text(" not changed: ").Echo(reason).Char('\n').Flush();
   return 1;
+}
+
+// "sim2.air 0xAE: Dark Aqua (0e) -> Red (05)", each colour with its sample given `swatches`.
+print::Printer& PrintChange(print::Printer& out, platform::Swatches* swatches, std::string_view aircraft_file,
+                            std::size_t offset, std::uint8_t old_value, std::uint8_t new_value) {
+  PrintOffset(out.Text(aircraft_file).Char(' '), offset).Text(": ");
+  PrintColour(out, swatches, old_value).Text(" -> ");
+  return PrintColour(out, swatches, new_value);
 }
 
 }  // namespace
@@ -43,16 +52,24 @@ int SetColour(const SetNames& names, const Services& services, print::Printer& o
                         services.installed_patcher);
     const auto failed = job.Apply({aircraft.aircraft_file, part.address_text, colour.code_text});
     if (failed) return NotChanged(errors, failed->aircraft_file, failed->reason);
+  } catch (const patch::ScriptNotWritten& refused) {
+    return NotChanged(errors, aircraft.aircraft_file, refused.reason);
   } catch (const platform::PlatformFailure& failure) {
     errors.Text("tintbay: ").Echo(failure.what()).Char('\n').Flush();
     return 1;
   } catch (const platform::TerminationRequest& request) {
     return 128 + request.signal_number;
   }
-  PrintOffset(out.Text(aircraft.aircraft_file).Char(' '), FileOffsetOf(part)).Text(": ");
-  PrintColour(out, swatches, old_value).Text(" -> ");
-  PrintColour(out, swatches, ColourByteOf(colour)).Char('\n');
-  return 0;
+  const std::size_t offset = FileOffsetOf(part);
+  PrintChange(out, swatches, aircraft.aircraft_file, offset, old_value, ColourByteOf(colour)).Char('\n');
+  if (out.Flush()) return 0;
+  // The change is made all the same: a script that takes status 1 for "not
+  // changed" learns otherwise here.
+  errors.Text("tintbay: ").Text(patcher::ReasonOf(patcher::Error::OutputFailed).words).Text("; changed: ");
+  PrintChange(errors, nullptr, aircraft.aircraft_file, offset, old_value, ColourByteOf(colour))
+      .Char('\n')
+      .Flush();
+  return 1;
 }
 
 }  // namespace cli

@@ -32,8 +32,9 @@ struct Services {
 /// the new value: "sim2.air 0xAE: White (04) -> Red (05)", each with a sample of
 /// its colour given `swatches`. "d.exe" and "ff" are gone afterwards, however it
 /// ends. Returns the exit status: 0 when the part has its new colour; 1 when the
-/// file could not be read or the job failed, with the reason on `errors` as the
-/// failed-job notice words it; 2 for a name that names nothing or more than one
+/// file could not be read or the job failed, with the reason on `errors` as a
+/// failed job words it, and when `out` cannot be written, the change made and so
+/// told on `errors`; 2 for a name that names nothing or more than one
 /// thing, with the choices; 128 + the signal when one ended the job.
 int SetColour(const SetNames& names, const Services& services, print::Printer& out,
               platform::Swatches* swatches, print::Printer& errors);

@@ -16,7 +16,7 @@
 int main(int argc, char** argv) {
   platform::PosixFileSystem files;
   platform::PosixByteFiles byte_files;
-  platform::PosixCommandInterpreter interpreter;
+  platform::PosixCommandInterpreter interpreter(&files);
   platform::DescriptorOutput output(STDOUT_FILENO);
   platform::DescriptorOutput error_output(STDERR_FILENO);
   entry::PosixBackend backend({files, byte_files, interpreter, output, error_output});

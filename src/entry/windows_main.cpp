@@ -18,7 +18,7 @@
 int main(int argc, char** argv) {
   platform::Win32FileSystem files;
   platform::Win32ByteFiles byte_files;
-  platform::Win32CommandInterpreter interpreter;
+  platform::Win32CommandInterpreter interpreter(&files);
   platform::HandleOutput output(::GetStdHandle(STD_OUTPUT_HANDLE));
   platform::HandleOutput error_output(::GetStdHandle(STD_ERROR_HANDLE));
   platform::Win32ConsoleWindow window;

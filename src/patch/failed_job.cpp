@@ -20,21 +20,20 @@ static_assert(EveryReasonFits(), "the notice shows the words of each of the patc
 
 }  // namespace
 
-std::string NoticeWordsOfRun(const platform::CommandOutcome& outcome) {
+std::string ReasonOfRun(const platform::CommandOutcome& outcome) {
   if (outcome.exit_status) {
     if (const patcher::Reason* reason = patcher::ReasonOfExitStatus(*outcome.exit_status)) {
       return std::string(reason->words);
     }
   }
-  return NoticeWords(outcome.reason);
+  return ReasonWords(outcome.reason);
 }
 
-std::string NoticeWords(std::string_view reason) {
-  if (reason.empty()) reason = "the patcher failed";
-  return std::string(reason.substr(0, kNoticeTextWidth));
+std::string ReasonWords(std::string_view reason) {
+  return std::string(reason.empty() ? std::string_view("the patcher failed") : reason);
 }
 
-std::string NoticeWordsOfWrite(platform::WriteError error, std::string_view name) {
+std::string ReasonOfWrite(platform::WriteError error, std::string_view name) {
   using platform::WriteError;
   const std::string file(name);
   switch (error) {
@@ -56,7 +55,7 @@ void DrawFailedJobNotice(screen::ScreenBuffer& screen, const FailedJob& job) {
   screen.SetCursor(kNoticeRow + 1, kNoticeColumn + 2);
   screen.Write(job.aircraft_file + " not changed:");
   screen.SetCursor(kNoticeRow + 2, kNoticeColumn + 2);
-  screen.Write(job.reason);
+  screen.Write(std::string_view(job.reason).substr(0, kNoticeTextWidth));
 }
 
 }  // namespace patch

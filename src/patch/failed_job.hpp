@@ -13,7 +13,9 @@ namespace patch {
 
 struct FailedJob {
   std::string aircraft_file;
-  std::string reason;  ///< a few words, at most kNoticeTextWidth: "file not found"
+  /// Why, in a few words ("file not found"), whole: the notice shows what fits
+  /// its width, --set all of it.
+  std::string reason;
 };
 
 /// The notice box lies exactly where the smallest part menu goes, 30 columns by 4
@@ -22,25 +24,24 @@ struct FailedJob {
 inline constexpr int kNoticeWidth = 30;
 inline constexpr std::size_t kNoticeTextWidth = kNoticeWidth - 3;
 
-/// The words of a failed job's notice for the patcher's run `outcome`: the words
-/// of the patcher's exit status ("file not found") where it gave one of its own,
-/// else the interpreter's reason (NoticeWords).
-std::string NoticeWordsOfRun(const platform::CommandOutcome& outcome);
+/// The words of a failed job for the patcher's run `outcome`: the words of the
+/// patcher's exit status ("file not found") where it gave one of its own, else the
+/// interpreter's reason (ReasonWords).
+std::string ReasonOfRun(const platform::CommandOutcome& outcome);
 
-/// `reason` as a failed job's notice gives it: cut to fit the box, "the patcher
-/// failed" when there is none.
-std::string NoticeWords(std::string_view reason);
+/// `reason` as a failed job gives it: "the patcher failed" when there is none.
+std::string ReasonWords(std::string_view reason);
 
-/// The words of a failed job's notice when the patch script `name` could not be
-/// written for `error`: "ff is read-only", "this folder is read-only", "disk full".
-std::string NoticeWordsOfWrite(platform::WriteError error, std::string_view name);
+/// The words of a failed job when the patch script `name` could not be written
+/// for `error`: "ff is read-only", "this folder is read-only", "disk full".
+std::string ReasonOfWrite(platform::WriteError error, std::string_view name);
 
-/// The words of a failed job's notice when the patcher said it succeeded but the
-/// byte does not hold its new value.
+/// The words of a failed job when the patcher said it succeeded but the byte
+/// does not hold its new value.
 inline constexpr std::string_view kNotWritten = "the byte was not written";
 
 /// Draws the notice of a failed job in a small box where the part menu opens,
-/// which covers it completely.
+/// which covers it completely; of a reason too long for the box, its start.
 void DrawFailedJobNotice(screen::ScreenBuffer& screen, const FailedJob& job);
 
 }  // namespace patch

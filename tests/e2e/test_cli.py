@@ -6,6 +6,7 @@ import fcntl
 import os
 import re
 import select
+import shlex
 import shutil
 import signal
 import subprocess
@@ -452,6 +453,42 @@ class SetTest(unittest.TestCase):
                     self.assertEqual(sorted(os.listdir(demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]))
                 finally:
                     demo.remove()
+
+    def stand_in(self, body):
+        """A stand-in for the patcher, in the demo directory as tintbay.ovl: a shell
+        script with `body`, which finds the real patcher in $REAL."""
+        path = os.path.join(self.demo.path, "tintbay.ovl")
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\nREAL=%s\n%s\n" % (shlex.quote(PATCHER), body))
+        os.chmod(path, 0o755)
+
+    def test_how_the_patcher_ended_is_told_by_the_byte_and_its_whole_status(self):
+        cases = [
+            # Killed after its write: the change is made, and told so.
+            ('"$REAL" "$@"; kill -TERM $$', 0, b"sim2.air 0xAE: Green (06) -> Red (05)\n", b"", 0x05),
+            # Killed before it wrote anything: not changed.
+            ("kill -TERM $$", 1, b"", b"tintbay: sim2.air not changed: d.exe: stopped by signal 15\n", 0x06),
+            # A status of three digits, whole: 127 is no 12.
+            ("cat >/dev/null; exit 127", 1, b"", b"tintbay: sim2.air not changed: d.exe ended: status 127\n", 0x06),
+            ("cat >/dev/null; exit 255", 1, b"", b"tintbay: sim2.air not changed: d.exe ended: status 255\n", 0x06),
+        ]
+        for body, status, stdout, stderr, byte in cases:
+            with self.subTest(body):
+                self.demo.remove()
+                self.demo = DemoDirectory()
+                self.stand_in(body)
+                result = self.demo.tintbay("--set", "6", "2", "red")
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (status, stdout, stderr))
+                self.assertEqual(self.demo.read("SIM2.AIR")[0xAE], byte)
+                self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]))
+
+    def test_an_output_that_cannot_be_written_after_the_change_says_it_was_made(self):
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([TINTBAY, "--set", "6", "2", "red"], cwd=self.demo.path, stdin=subprocess.DEVNULL,
+                                    stdout=full, stderr=subprocess.PIPE, timeout=20)
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, b"tintbay: output cannot be written; changed: sim2.air 0xAE: Green (06) -> Red (05)\n"))
+        self.assertEqual(self.demo.read("SIM2.AIR")[0xAE], 0x05)
 
     def test_a_signal_during_the_job_leaves_no_temporary_file(self):
         # A stand-in patcher that says it runs, then waits to be let go.

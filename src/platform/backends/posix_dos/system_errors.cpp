@@ -12,6 +12,7 @@ namespace {
 struct ErrorEntry {
   int error;
   Failure opening;
+  Failure writing;
   Failure starting;
   std::optional<FileError> file_error;
   WriteError write_error;
@@ -19,36 +20,40 @@ struct ErrorEntry {
 };
 
 constexpr Failure kAccess = Failure::PathFileAccess;
+constexpr Failure kDiskFull = Failure::DiskFull;
 constexpr Failure kIllegal = Failure::IllegalFunctionCall;
+constexpr Failure kMemory = Failure::OutOfMemory;
 constexpr Failure kPermission = Failure::PermissionDenied;
 constexpr Failure kTooMany = Failure::TooManyFiles;
 constexpr WriteError kCannotWrite = WriteError::CannotWrite;
 constexpr WriteError kFolder = WriteError::ReadOnlyFolder;
 
 // An error that is not listed is a Path/File access error where a file was
-// opened, an Illegal function call where a program was started, no file error of
-// its own, a file of the program's own that cannot be written, and no shortage.
-// A file of the program's own is refused for what stands in its way before it is
-// made: an error that comes later is one of its folder or its disk.
+// opened or written, an Illegal function call where a program was started, no
+// file error of its own, a file of the program's own that cannot be written, and
+// no shortage. A file of the program's own is refused for what stands in its way
+// before it is made: an error that comes later is one of its folder or its disk.
 constexpr ErrorEntry kErrorTable[] = {
-    {ENOENT, kAccess, kIllegal, FileError::NotFound, kCannotWrite, Shortage::None},
-    {EACCES, kAccess, kIllegal, FileError::AccessDenied, kFolder, Shortage::None},
-    {EPERM, kAccess, kIllegal, FileError::AccessDenied, kFolder, Shortage::None},
-    {EROFS, kAccess, kIllegal, FileError::ReadOnly, kFolder, Shortage::None},
-    {EISDIR, kAccess, kIllegal, FileError::NotAFile, WriteError::NotAFile, Shortage::None},
-    {EAGAIN, kPermission, kIllegal, std::nullopt, WriteError::InUse, Shortage::Processes},
-    {EBUSY, kPermission, kIllegal, std::nullopt, WriteError::InUse, Shortage::None},
-    {ETXTBSY, kPermission, kIllegal, std::nullopt, WriteError::InUse, Shortage::None},
-    {EMFILE, kTooMany, kIllegal, FileError::TooManyFiles, WriteError::TooManyFiles, Shortage::Descriptors},
-    {ENFILE, kTooMany, kIllegal, FileError::TooManyFiles, WriteError::TooManyFiles, Shortage::Descriptors},
-    // No room for a new directory entry, or for the data.
-    {ENOSPC, kTooMany, kIllegal, FileError::DiskFull, WriteError::DiskFull, Shortage::Room},
-    {EDQUOT, kTooMany, kIllegal, FileError::DiskFull, WriteError::DiskFull, Shortage::Room},
-    {EFBIG, kAccess, kIllegal, FileError::DiskFull, WriteError::DiskFull, Shortage::Room},
-    {ENOMEM, Failure::OutOfMemory, Failure::OutOfMemory, std::nullopt, kCannotWrite, Shortage::Memory},
+    {ENOENT, kAccess, kAccess, kIllegal, FileError::NotFound, kCannotWrite, Shortage::None},
+    {EACCES, kAccess, kAccess, kIllegal, FileError::AccessDenied, kFolder, Shortage::None},
+    {EPERM, kAccess, kAccess, kIllegal, FileError::AccessDenied, kFolder, Shortage::None},
+    {EROFS, kAccess, kAccess, kIllegal, FileError::ReadOnly, kFolder, Shortage::None},
+    {EISDIR, kAccess, kAccess, kIllegal, FileError::NotAFile, WriteError::NotAFile, Shortage::None},
+    {EAGAIN, kPermission, kPermission, kIllegal, std::nullopt, WriteError::InUse, Shortage::Processes},
+    {EBUSY, kPermission, kAccess, kIllegal, std::nullopt, WriteError::InUse, Shortage::None},
+    {ETXTBSY, kPermission, kAccess, kIllegal, std::nullopt, WriteError::InUse, Shortage::None},
+    {EMFILE, kTooMany, kAccess, kIllegal, FileError::TooManyFiles, WriteError::TooManyFiles,
+     Shortage::Descriptors},
+    {ENFILE, kTooMany, kAccess, kIllegal, FileError::TooManyFiles, WriteError::TooManyFiles,
+     Shortage::Descriptors},
+    // Opening: no room for a new directory entry; writing: no room for the data.
+    {ENOSPC, kTooMany, kDiskFull, kIllegal, FileError::DiskFull, WriteError::DiskFull, Shortage::Room},
+    {EDQUOT, kTooMany, kDiskFull, kIllegal, FileError::DiskFull, WriteError::DiskFull, Shortage::Room},
+    {EFBIG, kAccess, kDiskFull, kIllegal, FileError::DiskFull, WriteError::DiskFull, Shortage::Room},
+    {ENOMEM, kMemory, kMemory, kMemory, std::nullopt, kCannotWrite, Shortage::Memory},
 };
 
-constexpr ErrorEntry kUnlisted = {0, kAccess, kIllegal, std::nullopt, kCannotWrite, Shortage::None};
+constexpr ErrorEntry kUnlisted = {0, kAccess, kAccess, kIllegal, std::nullopt, kCannotWrite, Shortage::None};
 
 const ErrorEntry& EntryOf(int error) {
   for (const ErrorEntry& entry : kErrorTable) {
@@ -60,6 +65,7 @@ const ErrorEntry& EntryOf(int error) {
 }  // namespace
 
 Failure FailureOfOpening(int error) { return EntryOf(error).opening; }
+Failure FailureOfWriting(int error) { return EntryOf(error).writing; }
 Failure FailureOfStarting(int error) { return EntryOf(error).starting; }
 
 FileError FileErrorOf(int error, FileError otherwise) {

@@ -1,5 +1,5 @@
 // What the program makes of the system's error codes (GetLastError): the failure
-// words of a program that cannot be started, the errors of files loaded and
+// words by what it was doing when the error came, the errors of files loaded and
 // written back, and of the program's own files. One table for every backend of
 // DOS over Win32.
 #pragma once
@@ -10,6 +10,10 @@
 
 namespace platform {
 
+/// The failure words for a system error of opening or creating a file.
+Failure FailureOfOpening(unsigned long error);
+/// The failure words for a system error of writing a file that is open.
+Failure FailureOfWriting(unsigned long error);
 /// The failure words for a system error of starting a program: "Out of memory"
 /// for memory, "Illegal function call" for anything else.
 Failure FailureOfStarting(unsigned long error);
