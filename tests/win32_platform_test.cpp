@@ -402,12 +402,15 @@ TEST(Win32ByteFilesTest, RefusesAReadOnlyFileWhetherOrNotAByteWouldChange) {
 }
 
 // Another program changes the file between the load and the write back: its
-// change stays and the write back is refused, in place and by a whole copy alike.
+// change stays and the write back is refused, in place and by a whole copy alike;
+// the whole copy compares the bytes first, so a change whose last write time was
+// put back is refused too.
 TEST(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) {
   struct Case {
     const char* what;
     std::string meanwhile;
     std::vector<std::size_t> changes;
+    long long later = 10000000;  // the last write time it leaves, after the one loaded
   };
   std::string same_length(2048, 'a');
   same_length[0x300] = 'x';
@@ -415,6 +418,7 @@ TEST(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) 
       {"a byte, one sector", same_length, {0xAE}},
       {"a byte, two sectors", same_length, {0x000, 0x600}},
       {"the length", std::string(1000, 'a'), {0xAE}},
+      {"a byte, two sectors, the time put back", same_length, {0x000, 0x600}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -425,12 +429,12 @@ TEST(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) 
     std::vector<std::uint8_t> changed = loaded.bytes;
     for (std::size_t offset : c.changes) changed[offset] = 5;
     WriteFile("SIM2.AIR", c.meanwhile);
-    // A second later, whatever the grain of the file system's clock.
+    // A second later, whatever the grain of the file system's clock, or as it was.
     const HANDLE file = ::CreateFileW(L"SIM2.AIR", FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     ULARGE_INTEGER later{};
-    later.QuadPart = static_cast<ULONGLONG>(loaded.stamp.modified) + 10000000;
+    later.QuadPart = static_cast<ULONGLONG>(loaded.stamp.modified + c.later);
     const FILETIME written{later.LowPart, later.HighPart};
     ::SetFileTime(file, nullptr, nullptr, &written);
     ::CloseHandle(file);

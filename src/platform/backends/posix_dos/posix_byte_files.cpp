@@ -4,10 +4,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -59,10 +62,15 @@ namespace {
 
 std::optional<FileError> WriteFailure(int error) { return FileErrorOf(error, FileError::CannotWrite); }
 
-// The copies of a file are made beside it as ".NAME.tintbay-XXXXXX", XXXXXX made
-// up anew for each.
+// The copies of a file are made beside it as ".NAME.tintbay-XXXXXX-MMMMMMMM":
+// six letters made up anew for each, then a mark of eight hexadecimal digits
+// worked out from the file's name and the letters. Only a name whose mark is
+// right is taken for a copy, so a file of the user's of that shape, which would
+// bear the right mark by a chance of one in four thousand million, stays.
 constexpr std::string_view kCopySuffix = ".tintbay-";
 constexpr std::size_t kCopyLetters = 6;
+constexpr std::size_t kMarkDigits = 8;
+constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 std::string CopyPrefixOf(std::string_view file_name) {
   std::string prefix = ".";
@@ -71,17 +79,62 @@ std::string CopyPrefixOf(std::string_view file_name) {
   return prefix;
 }
 
+// The mark of a copy of `file_name` with `letters`: a hash (FNV-1a) of the two
+// and of the patcher's own words, in hexadecimal.
+std::string CopyMark(std::string_view file_name, std::string_view letters) {
+  std::uint32_t hash = 2166136261u;
+  for (std::string_view part :
+       {std::string_view("tintbay.ovl copy"), file_name, std::string_view("/"), letters}) {
+    for (const char c : part) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+  }
+  std::string mark(kMarkDigits, '0');
+  for (std::size_t i = kMarkDigits; i-- > 0; hash >>= 4) mark[i] = "0123456789abcdef"[hash & 0xF];
+  return mark;
+}
+
+// True when `name` is that of a copy of `file_name`, its mark right.
+bool IsCopyOf(std::string_view name, std::string_view file_name) {
+  const std::string prefix = CopyPrefixOf(file_name);
+  if (name.size() != prefix.size() + kCopyLetters + 1 + kMarkDigits || !name.starts_with(prefix))
+    return false;
+  const std::string_view letters = name.substr(prefix.size(), kCopyLetters);
+  if (letters.find_first_not_of(kLetters) != std::string_view::npos) return false;
+  const std::string_view rest = name.substr(prefix.size() + kCopyLetters);
+  return rest[0] == '-' && rest.substr(1) == CopyMark(file_name, letters);
+}
+
+// Creates a new copy of `file_name` in `directory`, where nothing of its name is;
+// its path goes to `path`. The descriptor, or -1 with errno set.
+int CreateCopy(const std::string& directory, std::string_view file_name, std::string& path) {
+  static std::uint64_t count = 0;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::uint64_t state = (static_cast<std::uint64_t>(now.tv_nsec) << 20) ^
+                        static_cast<std::uint64_t>(now.tv_sec) ^
+                        (static_cast<std::uint64_t>(::getpid()) << 40) ^ ++count;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string letters(kCopyLetters, 'A');
+    for (char& letter : letters) {
+      state = state * 6364136223846793005u + 1442695040888963407u;  // a linear congruential step
+      letter = kLetters[(state >> 33) % kLetters.size()];
+    }
+    path = directory + "/" + CopyPrefixOf(file_name) + letters + "-" + CopyMark(file_name, letters);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 // Removes from `directory` the copies of `file_name` that a killed patcher left
 // behind. A copy being made holds a lock for as long as it is not in place, so a
 // copy that another patcher is making right now stays.
 void RemoveStaleCopies(const std::string& directory, std::string_view file_name) {
-  const std::string prefix = CopyPrefixOf(file_name);
   const UniqueDir dir(::opendir(directory.c_str()));
   if (!dir) return;
   std::vector<std::string> stale;
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name(entry->d_name);
-    if (name.size() != prefix.size() + kCopyLetters || !name.starts_with(prefix)) continue;
+    if (!IsCopyOf(name, file_name)) continue;
     const std::string path = directory + "/" + std::string(name);
     UniqueFd copy(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status {};
@@ -108,13 +161,34 @@ std::optional<FileError> WriteInPlace(const std::string& path, LoadedFile& file,
   return std::nullopt;
 }
 
-// A complete new copy beside the file, flushed to the disk and renamed over it.
+// Why the file at `path` no longer holds `loaded`, byte for byte: another program
+// changed it since it was loaded, even where its stamp does not show it (the same
+// second on FAT, a modification time put back); nullopt when it holds them.
+std::optional<FileError> ChangedSince(const std::string& path, std::span<const std::uint8_t> loaded) {
+  UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status {};
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0) return WriteFailure(errno);
+  if (static_cast<std::uint64_t>(status.st_size) != loaded.size()) return FileError::ChangedSinceLoaded;
+  std::uint8_t piece[kSectorSize];
+  for (std::size_t at = 0; at < loaded.size();) {
+    const ssize_t got = ::read(file.get(), piece, std::min(sizeof piece, loaded.size() - at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return WriteFailure(errno);
+    if (got == 0 || !std::equal(piece, piece + got, loaded.begin() + static_cast<std::ptrdiff_t>(at))) {
+      return FileError::ChangedSinceLoaded;
+    }
+    at += static_cast<std::size_t>(got);
+  }
+  return std::nullopt;
+}
+
+// A complete new copy beside the file, flushed to the disk and renamed over it,
+// once the file is seen to hold still what was loaded.
 std::optional<FileError> ReplaceWhole(const std::string& directory, const std::string& target,
                                       const struct stat& status, LoadedFile& file,
                                       std::span<const std::uint8_t> bytes) {
-  std::string temporary =
-      directory + "/" + CopyPrefixOf(target.substr(target.rfind('/') + 1)) + std::string(kCopyLetters, 'X');
-  UniqueFd copy(::mkstemp(temporary.data()));
+  std::string temporary;
+  UniqueFd copy(CreateCopy(directory, std::string_view(target).substr(target.rfind('/') + 1), temporary));
   if (copy.get() < 0) return WriteFailure(errno);
   // Locked until it is in place, through a second descriptor of the same open
   // file, which outlives the copy's own: no other patcher takes it for stale.
@@ -136,6 +210,10 @@ std::optional<FileError> ReplaceWhole(const std::string& directory, const std::s
   struct stat written {};
   if (::fstat(copy.get(), &written) != 0) return fail(errno);
   if (const int error = copy.Close(); error != 0) return fail(error);
+  if (const auto changed = ChangedSince(target, file.bytes)) {
+    ::unlink(temporary.c_str());
+    return changed;
+  }
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
   file.stamp = StampOf(written);
 

@@ -61,8 +61,33 @@ std::optional<FileError> WriteInPlace(UniqueHandle file, std::size_t first,
   return std::nullopt;
 }
 
-// A complete new copy beside the file, flushed to the disk and moved over it.
+// Why the file at `target` no longer holds `loaded`, byte for byte: another
+// program changed it since it was loaded, even where its stamp does not show it
+// (a last write time put back); nullopt when it holds them.
+std::optional<FileError> ChangedSince(const std::wstring& target, std::span<const std::uint8_t> loaded) {
+  UniqueHandle file(::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return WriteFailure(::GetLastError());
+  const auto stamp = StampOf(file.get());
+  if (!stamp) return WriteFailure(::GetLastError());
+  if (stamp->size != loaded.size()) return FileError::ChangedSinceLoaded;
+  std::uint8_t piece[kSectorSize];
+  for (std::size_t at = 0; at < loaded.size();) {
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(std::min(sizeof piece, loaded.size() - at));
+    if (::ReadFile(file.get(), piece, want, &got, nullptr) == 0) return WriteFailure(::GetLastError());
+    if (got == 0 || !std::equal(piece, piece + got, loaded.begin() + static_cast<std::ptrdiff_t>(at))) {
+      return FileError::ChangedSinceLoaded;
+    }
+    at += got;
+  }
+  return std::nullopt;
+}
+
+// A complete new copy beside the file, flushed to the disk and moved over it,
+// once the file is seen to hold still what was loaded.
 std::optional<FileError> ReplaceWhole(const std::wstring& target, DWORD attributes,
+                                      std::span<const std::uint8_t> loaded,
                                       std::span<const std::uint8_t> bytes) {
   const std::wstring temporary = TemporaryNameOf(target);
   const DWORD kept = attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -79,6 +104,7 @@ std::optional<FileError> ReplaceWhole(const std::wstring& target, DWORD attribut
   if (const unsigned long error = WriteAll(copy.get(), whole); error != 0) return fail(WriteFailure(error));
   if (::FlushFileBuffers(copy.get()) == 0) return fail(WriteFailure(::GetLastError()));
   if (!copy.Close()) return fail(WriteFailure(::GetLastError()));
+  if (const auto changed = ChangedSince(target, loaded)) return fail(changed);
   if (::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==
       0) {
     return fail(WriteFailure(::GetLastError()));
@@ -145,7 +171,7 @@ std::optional<FileError> Win32ByteFiles::WriteBack(LoadedFile& loaded, std::span
     error = WriteInPlace(std::move(file), changed->first, bytes.subspan(changed->first, changed->count));
   } else {
     file.Close();  // the copy is moved over the file, which must not be open then
-    error = ReplaceWhole(target, attributes, bytes);
+    error = ReplaceWhole(target, attributes, loaded.bytes, bytes);
   }
   if (error) return error;
   loaded.bytes.assign(bytes.begin(), bytes.end());
