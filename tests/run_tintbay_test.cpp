@@ -93,6 +93,10 @@ class FakeBackend final : public Fakes, public entry::Backend {
     return std::make_unique<platform::fake::FakeSwatches>(output);
   }
   std::string WhyNoTerminal() override { return no_terminal; }
+  std::string WhyTooLittleStack(std::size_t need) override {
+    needs.push_back(need);
+    return stack_room < need ? "limit 24 KiB, 64 KiB needed" : "";
+  }
   entry::TakenTerminal TakeTerminal() override {
     if (!refusal.empty()) throw platform::TerminalRefused(refusal);
     return {std::make_unique<LoggedHold>(events, "terminal", "terminal given back"), display, keyboard, note};
@@ -105,6 +109,8 @@ class FakeBackend final : public Fakes, public entry::Backend {
   std::string no_terminal;
   std::string refusal;
   std::string note;
+  std::size_t stack_room = std::size_t{1} << 30;
+  std::vector<std::size_t> needs;  ///< of the stack, as the frame asked
 };
 
 int RunOn(FakeBackend& backend, std::vector<std::string_view> arguments) {
@@ -188,6 +194,31 @@ TEST(RunTintbayTest, TheMenusRefuseAtStartBeforeTheyTakeWhatComesAfter) {
     EXPECT_EQ(backend.events, c.events);
     EXPECT_TRUE(backend.interpreter.command_lines.empty()) << "nothing copied";
   }
+}
+
+// A stack too small for the program is told before anything is taken or run;
+// the menus need more of it than the options.
+TEST(RunTintbayTest, AStackTooSmallIsToldBeforeAnythingElse) {
+  for (const std::vector<std::string_view>& arguments :
+       std::vector<std::vector<std::string_view>>{{"--set", "1", "1", "red"}, {}}) {
+    SCOPED_TRACE(arguments.empty() ? "the menus" : "--set");
+    FakeBackend backend;
+    backend.stack_room = 0;
+    backend.byte_files.Put("SIM4.AIR", std::string(512, '\0'));
+    EXPECT_EQ(RunOn(backend, arguments), 1);
+    EXPECT_EQ(backend.events, (Events{"error: tintbay: Out of memory (stack: limit 24 KiB, 64 KiB needed)\n",
+                                      "kept on screen"}));
+    EXPECT_TRUE(backend.interpreter.command_lines.empty());
+    EXPECT_TRUE(backend.files.writes.empty());
+  }
+  FakeBackend options;
+  FakeBackend menus;
+  menus.keyboard.Type(testing_support::keys::kF10);
+  EXPECT_EQ(RunOn(options, {"--help"}), 0);
+  EXPECT_EQ(RunOn(menus, {}), 0);
+  ASSERT_EQ(options.needs.size(), 1u);
+  ASSERT_EQ(menus.needs.size(), 1u);
+  EXPECT_LT(options.needs[0], menus.needs[0]);
 }
 
 // A report is kept on screen where the terminal closes with the program; a normal

@@ -67,6 +67,21 @@ int RunMenus(Backend& backend, std::string& note) {
   return app::RunProgram(machine);
 }
 
+// The stack the program takes beyond what it holds when it starts, with half as
+// much again to spare: the options (--set with its patcher about 20 KiB), and the
+// menus, whose terminfo library reads its entry into buffers on the stack (about
+// 104 KiB in all).
+constexpr std::size_t kOptionsStack = std::size_t{40} << 10;
+constexpr std::size_t kMenusStack = std::size_t{160} << 10;
+
+// Tells that the stack is too small, "tintbay: Out of memory (stack: WHY)", with
+// no more of the stack than the words themselves; returns the exit status 1.
+int ReportTooLittleStack(Backend& backend, const std::string& why) {
+  const platform::PlatformFailure failure(platform::Failure::OutOfMemory, "stack", why);
+  backend.services.error_output.Write("tintbay: " + std::string(failure.what()) + "\n");
+  return 1;
+}
+
 // Whether the program ends on the words of what went wrong: every status but 0,
 // all went well, and 128 + N, ended from outside by signal N (Ctrl+C, a closed
 // window).
@@ -75,6 +90,12 @@ bool EndsOnAReport(int status) { return status != 0 && status < 128; }
 // RunTintbay but for what is kept on screen.
 int RunToTheEnd(std::span<const std::string_view> arguments, Backend& backend) {
   const cli::Request request = cli::ParseArguments(arguments, backend.words);
+  // A stack too small would end the program in a crash somewhere on its way, a
+  // file half made or the terminal not given back: it is told before anything.
+  const bool menus = request.action == cli::Action::Menus;
+  if (const std::string why = backend.WhyTooLittleStack(menus ? kMenusStack : kOptionsStack); !why.empty()) {
+    return ReportTooLittleStack(backend, why);
+  }
   if (request.action != cli::Action::Menus) {
     try {
       return RunOptions(request, backend);

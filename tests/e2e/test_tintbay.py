@@ -411,6 +411,13 @@ class SafetyTest(Session):
         self.start()  # the directory is free again
         self.wait_for_main_screen()
 
+    @unittest.skipIf(os.environ.get("TINTBAY_SANITIZED") == "1", "the sanitizers need a stack of their own")
+    def test_a_stack_too_small_for_the_menus_is_told_before_anything_is_done(self):
+        t = self.start(command="sh -c 'ulimit -s 112; exec %s'" % TINTBAY)
+        self.assertEqual(t.wait_for_exit(), 1)
+        self.assertRegex(report_of(t), r"^tintbay: Out of memory \(stack: limit 112 KiB, \d+ KiB needed\)$")
+        self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]), "no d.exe")
+
     def test_a_file_size_limit_fails_the_copy_and_the_job_says_why(self):
         # 1000 blocks of 512 bytes: far less than the patcher.
         t = self.start(command="sh -c 'ulimit -f 1000; exec %s'" % TINTBAY)
