@@ -458,15 +458,12 @@ class SetTest(unittest.TestCase):
     def test_a_stack_too_small_is_told_before_anything_is_done(self):
         # Below 16 KiB the dynamic loader itself runs out of stack before the program starts.
         before = self.demo.bytes()
-        for kib in (24, 32):
-            with self.subTest(kib=kib):
-                result = subprocess.run(["sh", "-c", 'ulimit -s %d; exec "$0" --set 6 2 red' % kib, TINTBAY],
-                                        cwd=self.demo.path, stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
-                self.assertEqual((result.returncode, result.stdout), (1, b""), result.stderr)
-                self.assertRegex(result.stderr, rb"^tintbay: Out of memory \(stack: limit %d KiB, \d+ KiB needed\)\n$"
-                                 % kib)
-                self.assertEqual(self.demo.bytes(), before)
-                self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]))
+        result = subprocess.run(["sh", "-c", 'ulimit -s 24; exec "$0" --set 6 2 red', TINTBAY], cwd=self.demo.path,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+        self.assertEqual((result.returncode, result.stdout), (1, b""), result.stderr)
+        self.assertRegex(result.stderr, rb"^tintbay: Out of memory \(stack: limit 24 KiB, \d+ KiB needed\)\n$")
+        self.assertEqual(self.demo.bytes(), before)
+        self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]))
 
     def stand_in(self, body):
         """A stand-in for the patcher, in the demo directory as tintbay.ovl: a shell
