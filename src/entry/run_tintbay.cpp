@@ -14,7 +14,7 @@ namespace entry {
 
 namespace {
 
-// Every line of the frame's own: what it tells may hold names from outside (a
+// Every line of the entry's own: what it tells may hold names from outside (a
 // file name, TERM), which are echoed so that the terminal shows them as text.
 void WriteLine(Backend& backend, std::string_view what) {
   print::Printer line(backend.services.error_output);
@@ -22,7 +22,7 @@ void WriteLine(Backend& backend, std::string_view what) {
 }
 
 // Tells on the error output why the program refuses or failed, "tintbay: WHAT";
-// returns the exit status 1. Every refusal and failure of the frame ends here.
+// returns the exit status 1. Every refusal and failure of the entry ends here.
 int Report(Backend& backend, std::string_view what) {
   WriteLine(backend, what);
   return 1;
@@ -31,13 +31,13 @@ int Report(Backend& backend, std::string_view what) {
 // The options, which need no terminal: the files and the interpreter as the
 // menus use them.
 int RunOptions(const cli::Request& request, Backend& backend) {
-  const Services& services = backend.services;
+  const SystemServices& services = backend.services;
   // --set writes "d.exe" and "ff" as the menus do, so it takes the directory's
   // lock that keeps one tintbay to a directory before anything else; a request
   // to end then only ends the job's wait, so that the temporary files are removed.
   const bool set = request.action == cli::Action::Set;
-  std::unique_ptr<Held> lock;
-  std::unique_ptr<Held> watch;
+  std::unique_ptr<Guard> lock;
+  std::unique_ptr<Guard> watch;
   if (set) {
     lock = backend.LockDirectory();
     if (!lock) return Report(backend, kAnotherInstance);

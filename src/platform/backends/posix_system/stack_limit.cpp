@@ -1,4 +1,4 @@
-#include "platform/backends/posix_dos/stack_limit.hpp"
+#include "platform/backends/posix_system/stack_limit.hpp"
 
 #include <sys/resource.h>
 
