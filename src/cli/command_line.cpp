@@ -122,7 +122,7 @@ int RunRequest(const Request& request, const Services& services, const SystemWor
       const int status = ListColours(services.byte_files, name, out, swatches, errors);
       return Finish(out, errors, status);
     }
-    case Action::Set:  // which tells a write error of its own, the change made
+    case Action::Set:  // which writes out its own line: one that fails comes after the change
       return SetColour({request.names[0], request.names[1], request.names[2]}, services, out, swatches,
                        errors);
     case Action::Complete: {

@@ -96,7 +96,7 @@ int RunToTheEnd(std::span<const std::string_view> arguments, Backend& backend) {
   if (const std::string why = backend.WhyTooLittleStack(menus ? kMenusStack : kOptionsStack); !why.empty()) {
     return ReportTooLittleStack(backend, why);
   }
-  if (request.action != cli::Action::Menus) {
+  if (!menus) {
     try {
       return RunOptions(request, backend);
     } catch (const std::exception& error) {  // no descriptor for the lock or the signal pipe, no memory

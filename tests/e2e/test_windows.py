@@ -198,22 +198,32 @@ class JobTest(WindowsSession):
         self.assertEqual(read_files(self.directory, list(self.fresh)), self.fresh)
 
     def test_in_the_menus_an_ff_that_cannot_be_written_ends_the_program_and_is_left_as_it_is(self):
+        def read_only(path):
+            with open(path, "wb") as f:
+                f.write(b"precious\r\n")
+            os.chmod(path, 0o444)  # the read-only attribute, as wine shows it
         ff = os.path.join(self.directory, "ff")
-        with open(ff, "wb") as f:
-            f.write(b"precious\r\n")
-        os.chmod(ff, 0o444)  # the read-only attribute, as wine shows it
-        t = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY))
-        self.wait_for_main_screen(t)
-        self.assertIn("d.exe", self.files())
-        t.choose(6, 2, 5)
-        # On a console of its own the report stays until a key is pressed.
-        t.wait_for_text(2, "Press any key to close this window.", timeout=20.0)
-        self.assertTrue(t.text(1).startswith("tintbay: Path/File access error (ff: "), t.text(1))
-        t.keys("x")
-        t.wait_for_text(3, "status 1", timeout=20.0)
-        self.assertEqual(self.read("ff"), b"precious\r\n")
-        self.assertEqual(self.files(), sorted(list(self.fresh) + ["ff", "tintbay.ovl"]), "d.exe gone, ff stays")
-        self.assertEqual(read_files(self.directory, list(self.fresh)), self.fresh)
+        for arrange in (read_only, os.mkdir):
+            with self.subTest(arrange.__name__):
+                arrange(ff)
+                t = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY))
+                self.wait_for_main_screen(t)
+                self.assertIn("d.exe", self.files())
+                t.choose(6, 2, 5)
+                # On a console of its own the report stays until a key is pressed.
+                t.wait_for_text(2, "Press any key to close this window.", timeout=20.0)
+                self.assertTrue(t.text(1).startswith("tintbay: Path/File access error (ff: "), t.text(1))
+                t.keys("x")
+                t.wait_for_text(3, "status 1", timeout=20.0)
+                self.assertEqual(self.files(), sorted(list(self.fresh) + ["ff", "tintbay.ovl"]), "d.exe gone, ff stays")
+                self.assertEqual(read_files(self.directory, list(self.fresh)), self.fresh)
+                if os.path.isdir(ff):
+                    self.assertEqual(os.listdir(ff), [])
+                    os.rmdir(ff)
+                else:
+                    self.assertEqual(self.read("ff"), b"precious\r\n")
+                    os.chmod(ff, 0o644)
+                    os.unlink(ff)
 
     def process_of(self, command_line):
         """The process working in the folder whose command line begins with `command_line`."""
