@@ -57,26 +57,26 @@ std::optional<FileError> Change(const std::string& name,
   return files.WriteBack(file, bytes);
 }
 
-// Gives `name` `content` as another program would, with a modification time a
-// second after the one it had, so that the change shows whatever the clock's grain.
-void ChangeBehindTheBack(const std::string& name, const std::string& content) {
+// Gives `name` `content` as another program would, then the modification time it
+// had and `later` nanoseconds.
+void ChangeLeavingTheTime(const std::string& name, const std::string& content, std::int64_t later) {
   struct stat before {};
   ::stat(name.c_str(), &before);
   WriteFile(name, content);
-  const std::int64_t later = ModificationTime(before) + 1000000000;
-  const struct timespec times[2] = {{0, UTIME_OMIT}, {later / 1000000000, later % 1000000000}};
+  const std::int64_t at = ModificationTime(before) + later;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {at / 1000000000, at % 1000000000}};
   ::utimensat(AT_FDCWD, name.c_str(), times, 0);
 }
 
-// Gives `name` `content` of the same length as another program would, its
-// modification time then put back: on FAT a change within the same second shows
-// no more than this.
+// The same a second later, so that the change shows whatever the clock's grain.
+void ChangeBehindTheBack(const std::string& name, const std::string& content) {
+  ChangeLeavingTheTime(name, content, 1000000000);
+}
+
+// The same with the modification time put back: on FAT a change within the same
+// second shows no more than this.
 void ChangeKeepingTheStamp(const std::string& name, const std::string& content) {
-  struct stat before {};
-  ::stat(name.c_str(), &before);
-  WriteFile(name, content);
-  const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
-  ::utimensat(AT_FDCWD, name.c_str(), times, 0);
+  ChangeLeavingTheTime(name, content, 0);
 }
 
 TEST(PosixByteFilesTest, LoadsByDosNameAndRefusesWhatIsNoAircraftFile) {

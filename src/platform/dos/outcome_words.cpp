@@ -12,7 +12,7 @@ constexpr std::size_t kKeep = 4096;
 
 std::string ReasonOr(const ErrorTail& errors, std::string otherwise) {
   std::string reason = errors.LastLine();
-  return reason.empty() ? otherwise : reason;
+  return reason.empty() ? std::move(otherwise) : reason;
 }
 
 }  // namespace

@@ -118,7 +118,12 @@ int CreateCopy(const std::string& directory, std::string_view file_name, std::st
       state = state * 6364136223846793005u + 1442695040888963407u;  // a linear congruential step
       letter = kLetters[(state >> 33) % kLetters.size()];
     }
-    path = directory + "/" + CopyPrefixOf(file_name) + letters + "-" + CopyMark(file_name, letters);
+    path = directory;
+    path += '/';
+    path += CopyPrefixOf(file_name);
+    path += letters;
+    path += '-';
+    path += CopyMark(file_name, letters);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
