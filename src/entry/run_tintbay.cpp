@@ -67,10 +67,10 @@ int RunMenus(Backend& backend, std::string& note) {
   return app::RunProgram(machine);
 }
 
-// The stack the program takes beyond what it holds when it starts, with half as
-// much again to spare: the options (--set with its patcher about 20 KiB), and the
-// menus, whose terminfo library reads its entry into buffers on the stack (about
-// 104 KiB in all).
+// The stack the program takes beyond what it holds when it starts, with a quarter
+// as much again to spare or more: the options (--set with its patcher, about 32
+// KiB at -O3), and the menus, whose terminfo library reads its entry into buffers
+// on the stack (about 116 KiB in all).
 constexpr std::size_t kOptionsStack = std::size_t{40} << 10;
 constexpr std::size_t kMenusStack = std::size_t{160} << 10;
 
@@ -87,16 +87,11 @@ int ReportTooLittleStack(Backend& backend, const std::string& why) {
 // window).
 bool EndsOnAReport(int status) { return status != 0 && status < 128; }
 
-// RunTintbay but for what is kept on screen.
-int RunToTheEnd(std::span<const std::string_view> arguments, Backend& backend) {
-  const cli::Request request = cli::ParseArguments(arguments, backend.words);
-  // A stack too small would end the program in a crash somewhere on its way, a
-  // file half made or the terminal not given back: it is told before anything.
-  const bool menus = request.action == cli::Action::Menus;
-  if (const std::string why = backend.WhyTooLittleStack(menus ? kMenusStack : kOptionsStack); !why.empty()) {
-    return ReportTooLittleStack(backend, why);
-  }
-  if (!menus) {
+// RunTintbay for `request` but for the stack and what is kept on screen. Never
+// inlined: the stack its frame takes is counted in what the program needs, not in
+// what it held when it asked.
+[[gnu::noinline]] int RunToTheEnd(const cli::Request& request, Backend& backend) {
+  if (request.action != cli::Action::Menus) {
     try {
       return RunOptions(request, backend);
     } catch (const std::exception& error) {  // no descriptor for the lock or the signal pipe, no memory
@@ -129,7 +124,12 @@ int RunToTheEnd(std::span<const std::string_view> arguments, Backend& backend) {
 }  // namespace
 
 int RunTintbay(std::span<const std::string_view> arguments, Backend& backend) {
-  const int status = RunToTheEnd(arguments, backend);
+  const cli::Request request = cli::ParseArguments(arguments, backend.words);
+  // A stack too small would end the program in a crash somewhere on its way, a
+  // file half made or the terminal not given back: it is told before anything.
+  const std::string why =
+      backend.WhyTooLittleStack(request.action == cli::Action::Menus ? kMenusStack : kOptionsStack);
+  const int status = why.empty() ? RunToTheEnd(request, backend) : ReportTooLittleStack(backend, why);
   if (EndsOnAReport(status)) backend.KeepReportOnScreen();
   return status;
 }
