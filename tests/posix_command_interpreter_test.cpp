@@ -165,7 +165,7 @@ TEST(PosixCommandInterpreterTest, OnlyTheScriptTheJobWroteIsRead) {
     SwappingFileSystem files(real, hard_link ? "foreign-link" : "foreign");
     PosixCommandInterpreter interpreter(&real);
     PosixByteFiles byte_files;
-    patch::PatchJob job(interpreter, files, byte_files, "");
+    patch::PatchJob job(interpreter, files, byte_files, "", "");
     const auto failed = job.Apply({"sim2.air", "e01ae", "05"});
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->reason, "ff was replaced meanwhile");

@@ -48,8 +48,8 @@ int SetColour(const SetNames& names, const Services& services, print::Printer& o
 
   try {
     // "d.exe" and "ff" go when the change ends, whichever way it ends.
-    patch::PatchJob job(services.interpreter, services.files, services.byte_files,
-                        services.installed_patcher);
+    patch::PatchJob job(services.interpreter, services.files, services.byte_files, services.installed_patcher,
+                        services.installed_place);
     const auto failed = job.Apply({aircraft.aircraft_file, part.address_text, colour.code_text});
     if (failed) return NotChanged(errors, failed->aircraft_file, failed->reason);
   } catch (const patch::ScriptNotWritten& refused) {

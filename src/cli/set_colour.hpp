@@ -26,6 +26,7 @@ struct Services {
   platform::FileSystem& files;
   platform::CommandInterpreter& interpreter;
   std::string_view installed_patcher;  ///< as patch::InstallCommand takes it
+  std::string_view installed_place;    ///< as patch::PatchJob takes it
 };
 
 /// Gives the part that `names` name the colour they name, and prints the old and

@@ -28,6 +28,10 @@ int Report(Backend& backend, std::string_view what) {
   return 1;
 }
 
+int ReportAnotherInstance(Backend& backend) {
+  return Report(backend, std::string(kAnotherInstance) + std::string(backend.words.directory));
+}
+
 // The options, which need no terminal: the files and the interpreter as the
 // menus use them.
 int RunOptions(const cli::Request& request, Backend& backend) {
@@ -40,14 +44,15 @@ int RunOptions(const cli::Request& request, Backend& backend) {
   std::unique_ptr<Guard> watch;
   if (set) {
     lock = backend.LockDirectory();
-    if (!lock) return Report(backend, kAnotherInstance);
+    if (!lock) return ReportAnotherInstance(backend);
     watch = backend.WatchTermination();
   }
   // Samples of the colours where the output shows them, looked for only where
   // colours are printed; the installed patcher only where a job may need it.
   const auto swatches = cli::PrintsColours(request) ? backend.OutputSwatches() : nullptr;
   const std::string installed_patcher = set ? backend.InstalledPatcher() : std::string();
-  const cli::Services options{services.byte_files, services.files, services.interpreter, installed_patcher};
+  const cli::Services options{services.byte_files, services.files, services.interpreter, installed_patcher,
+                              backend.words.installed_patcher};
   return cli::RunRequest(request, options, backend.words, services.output, swatches.get(),
                          services.error_output);
 }
@@ -58,12 +63,13 @@ int RunMenus(Backend& backend, std::string& note) {
   // Held to the end: a second tintbay in this directory refuses before it takes
   // the terminal or copies anything.
   const auto lock = backend.LockDirectory();
-  if (!lock) return Report(backend, kAnotherInstance);
+  if (!lock) return ReportAnotherInstance(backend);
   const TakenTerminal terminal = backend.TakeTerminal();
   note = terminal.note;
   app::Machine machine(terminal.display, terminal.keyboard, backend.services.interpreter,
                        backend.services.files, backend.services.byte_files);
   machine.installed_patcher = backend.InstalledPatcher();
+  machine.installed_place = backend.words.installed_patcher;
   return app::RunProgram(machine);
 }
 

@@ -36,12 +36,19 @@ PatchJob::Removal::~Removal() {
 }
 
 PatchJob::PatchJob(platform::CommandInterpreter& interpreter, platform::FileSystem& files,
-                   platform::ByteFiles& aircraft, std::string_view installed_patcher)
+                   platform::ByteFiles& aircraft, std::string_view installed_patcher,
+                   std::string_view installed_place)
     : interpreter_(interpreter),
       files_(files),
       aircraft_(aircraft),
       removal_(files),
-      copied_(interpreter.Run(InstallCommand(files, installed_patcher))) {}
+      copied_(interpreter.Run(InstallCommand(files, installed_patcher))) {
+  // No patcher here, and none where the installed one lies: the reason names both places.
+  if (!copied_.succeeded && installed_patcher.empty() && !installed_place.empty() &&
+      !files.Present(kShippedPatcher)) {
+    copied_.reason = std::string(kShippedPatcher) + " not found here or " + std::string(installed_place);
+  }
+}
 
 std::optional<FailedJob> PatchJob::Apply(const PatchRequest& request) {
   const std::string aircraft_file(request.aircraft_file);
@@ -50,7 +57,7 @@ std::optional<FailedJob> PatchJob::Apply(const PatchRequest& request) {
   // is the user's until a script takes its place.
   if (const auto refused = files_.WriteTextFile(kScriptFile, PatchScript(request))) {
     if (platform::InTheWay(refused->error)) removal_.script_in_the_way = true;
-    throw ScriptNotWritten(*refused, ReasonOfWrite(refused->error, kScriptFile));
+    throw ScriptNotWritten(*refused, NoticeWordsOfWrite(refused->error, kScriptFile));
   }
   removal_.script_in_the_way = false;
 
@@ -64,7 +71,8 @@ std::optional<FailedJob> PatchJob::Apply(const PatchRequest& request) {
   if (!outcome.succeeded) {
     if (!why_not && !held_before) return std::nullopt;
     // Without its start-up copy there was no patcher to run: the copy's failure is the reason.
-    return FailedJob{aircraft_file, copied_.succeeded ? ReasonOfRun(outcome) : ReasonWords(copied_.reason)};
+    return FailedJob{aircraft_file,
+                     copied_.succeeded ? NoticeWordsOfRun(outcome) : NoticeWords(copied_.reason)};
   }
   if (why_not) return FailedJob{aircraft_file, std::string(*why_not)};
   return std::nullopt;
