@@ -8,13 +8,16 @@ namespace patch {
 
 namespace {
 
-// Why the aircraft file does not hold the byte that `request` gives it; nullopt
+// Why the aircraft file does not hold every byte that `requests` give it; nullopt
 // when it does.
-std::optional<std::string_view> WhyNotWritten(platform::ByteFiles& aircraft, const PatchRequest& request) {
-  const platform::LoadedFile file = aircraft.Load(request.aircraft_file);
-  const std::size_t offset = FileOffsetOf(request.address_text);
-  if (const auto why = WhyNoByteAt(file, offset)) return why;
-  if (file.bytes[offset] != ByteOfCode(request.colour_code)) return kNotWritten;
+std::optional<std::string_view> WhyNotWritten(platform::ByteFiles& aircraft,
+                                              std::span<const PatchRequest> requests) {
+  const platform::LoadedFile file = aircraft.Load(requests.front().aircraft_file);
+  for (const PatchRequest& request : requests) {
+    const std::size_t offset = FileOffsetOf(request.address_text);
+    if (const auto why = WhyNoByteAt(file, offset)) return why;
+    if (file.bytes[offset] != ByteOfCode(request.colour_code)) return kNotWritten;
+  }
   return std::nullopt;
 }
 
@@ -39,12 +42,13 @@ PatchJob::PatchJob(platform::CommandInterpreter& interpreter, platform::FileSyst
       removal_(files),
       copied_(interpreter.Run(InstallCommand(files, installed_patcher))) {}
 
-std::optional<FailedJob> PatchJob::Apply(const PatchRequest& request) {
+std::optional<FailedJob> PatchJob::Apply(std::span<const PatchRequest> requests) {
+  const PatchRequest& request = requests.front();  // the one file, and its command line
   const std::string aircraft_file(request.aircraft_file);
   // A script that cannot be written fails the job like any other failure: the
   // aircraft file is left as it is, and the program goes on. A file in the way is
   // the user's until a script takes its place.
-  if (const auto refused = files_.WriteTextFile(kScriptFile, PatchScript(request))) {
+  if (const auto refused = files_.WriteTextFile(kScriptFile, PatchScript(requests))) {
     if (platform::InTheWay(*refused)) removal_.script_in_the_way = true;
     return FailedJob{aircraft_file, NoticeWordsOfWrite(*refused, kScriptFile)};
   }
@@ -58,7 +62,7 @@ std::optional<FailedJob> PatchJob::Apply(const PatchRequest& request) {
   }
   // An exit status of 0 is not proof enough: under wine a patcher that was killed
   // ends with 0 too. The byte itself tells.
-  if (const auto why = WhyNotWritten(aircraft_, request)) return FailedJob{aircraft_file, NoticeWords(*why)};
+  if (const auto why = WhyNotWritten(aircraft_, requests)) return FailedJob{aircraft_file, NoticeWords(*why)};
   return std::nullopt;
 }
 
