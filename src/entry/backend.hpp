@@ -63,6 +63,7 @@ struct Services {
   platform::FileSystem& files;
   platform::ByteFiles& byte_files;
   platform::CommandInterpreter& interpreter;
+  platform::InputStream& input;
   platform::OutputStream& output;
   platform::OutputStream& error_output;
 };

@@ -19,10 +19,11 @@ int main(int argc, char** argv) {
   platform::Win32FileSystem files;
   platform::Win32ByteFiles byte_files;
   platform::Win32CommandInterpreter interpreter;
+  platform::HandleInput input(::GetStdHandle(STD_INPUT_HANDLE));
   platform::HandleOutput output(::GetStdHandle(STD_OUTPUT_HANDLE));
   platform::HandleOutput error_output(::GetStdHandle(STD_ERROR_HANDLE));
   platform::Win32ConsoleWindow window;
-  entry::WindowsBackend backend({files, byte_files, interpreter, output, error_output}, window);
+  entry::WindowsBackend backend({files, byte_files, interpreter, input, output, error_output}, window);
   return entry::RunWithMemoryReserve(backend, [&] {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     return entry::RunTintbay(arguments, backend);

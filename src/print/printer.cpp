@@ -113,4 +113,9 @@ Printer& Printer::Record(bool written) {
   return *this;
 }
 
+bool TextOutput::Write(std::string_view bytes) {
+  text.append(bytes);
+  return true;
+}
+
 }  // namespace print
