@@ -66,7 +66,7 @@ class ArchiveTest(unittest.TestCase):
             self.assertEqual(self.read("LICENSE.txt"), licence.read().replace(b"\n", b"\r\n"))
         readme = self.read("README.txt").decode("ascii")
         for words in ("Tintbay %s for Windows" % VERSION, "cd /d C:\\DOS\\FS5", "tintbay --list",
-                      "tintbay --set", "F1 ", "F10", "copy *.AIR", "Delete tintbay.exe"):
+                      "tintbay --set", "tintbay --apply", "F1 ", "F10", "copy *.AIR", "Delete tintbay.exe"):
             self.assertIn(words, readme)
 
     def test_both_programs_are_stripped_and_carry_their_version_and_manifest(self):
