@@ -52,14 +52,14 @@ BENCHMARK(BM_DrawMainScreen);
 void BM_BarMove(benchmark::State& state) {
   screen::ScreenBuffer screen;
   platform::ScreenRenderer renderer(platform::AnsiStrings());
-  renderer.Render(screen.frame());
+  renderer.Render(screen.picture());
   std::size_t bytes = 0;
   int item = 0;
   for (auto _ : state) {
     screen::PaintBar(screen, 22, 3 + item, 3, 3, 15);
     item = (item + 1) % 8;
     screen::PaintBar(screen, 22, 3 + item, 3, 0, 10);
-    bytes += renderer.Render(screen.frame()).size();
+    bytes += renderer.Render(screen.picture()).size();
   }
   state.counters["bytes"] =
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);

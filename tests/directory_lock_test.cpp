@@ -2,7 +2,7 @@
 // this process and in another, and no file made for it.
 #include <gtest/gtest.h>
 
-#include "platform/backends/posix_dos/directory_lock.hpp"
+#include "platform/backends/posix_system/directory_lock.hpp"
 #include "platform/faces/failure.hpp"
 #include "posix_test_support.hpp"
 #include "temp_dir.hpp"

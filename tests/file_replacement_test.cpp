@@ -16,8 +16,8 @@
 
 #include "platform/backends/posix_dos/file_copy.hpp"
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
-#include "platform/backends/posix_dos/posix_fd.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
+#include "platform/backends/posix_system/posix_fd.hpp"
 #include "posix_test_support.hpp"
 #include "temp_dir.hpp"
 

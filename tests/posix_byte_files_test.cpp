@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "platform/backends/posix_dos/posix_byte_files.hpp"
-#include "platform/backends/posix_dos/system_calls.hpp"
+#include "platform/backends/posix_system/system_calls.hpp"
 #include "posix_test_support.hpp"
 #include "temp_dir.hpp"
 

@@ -17,7 +17,7 @@
 #include "platform/backends/posix_dos/find_dos_name.hpp"
 #include "platform/backends/posix_dos/posix_byte_files.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
-#include "platform/backends/posix_dos/system_errors.hpp"
+#include "platform/backends/posix_system/system_errors.hpp"
 #include "platform/faces/failure.hpp"
 #include "posix_test_support.hpp"
 #include "temp_dir.hpp"

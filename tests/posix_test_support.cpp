@@ -10,8 +10,8 @@
 #include <csignal>
 
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
-#include "platform/backends/posix_dos/posix_fd.hpp"
-#include "platform/backends/posix_dos/signals.hpp"
+#include "platform/backends/posix_system/posix_fd.hpp"
+#include "platform/backends/posix_system/signals.hpp"
 
 namespace testing_support {
 

@@ -1,4 +1,4 @@
-// The program's frame over a backend of fakes: what it takes from the backend
+// The program's entry over a backend of fakes: what it takes from the backend
 // and when, in one list with what it reports and keeps on screen, for the
 // options, the menus, the refusals at start and the failures.
 #include "entry/run_tintbay.hpp"
@@ -55,15 +55,15 @@ class LoggedInput final : public platform::InputStream {
 };
 
 // Logs `taken` when made and `given_back` when it ends.
-class LoggedHold final : public entry::Held {
+class LoggedGuard final : public entry::Guard {
  public:
-  LoggedHold(Events& events, std::string taken, std::string given_back)
+  LoggedGuard(Events& events, std::string taken, std::string given_back)
       : events_(events), given_back_(std::move(given_back)) {
     events_.push_back(std::move(taken));
   }
-  ~LoggedHold() override { events_.push_back(given_back_); }
-  LoggedHold(const LoggedHold&) = delete;
-  LoggedHold& operator=(const LoggedHold&) = delete;
+  ~LoggedGuard() override { events_.push_back(given_back_); }
+  LoggedGuard(const LoggedGuard&) = delete;
+  LoggedGuard& operator=(const LoggedGuard&) = delete;
 
  private:
   Events& events_;
@@ -96,15 +96,15 @@ class FakeBackend final : public Fakes, public entry::Backend {
     };
   }
 
-  std::unique_ptr<entry::Held> LockDirectory() override {
+  std::unique_ptr<entry::Guard> LockDirectory() override {
     if (busy) {
       events.emplace_back("lock refused");
       return nullptr;
     }
-    return std::make_unique<LoggedHold>(events, "lock", "unlock");
+    return std::make_unique<LoggedGuard>(events, "lock", "unlock");
   }
-  std::unique_ptr<entry::Held> WatchTermination() override {
-    return std::make_unique<LoggedHold>(events, "watch", "unwatch");
+  std::unique_ptr<entry::Guard> WatchTermination() override {
+    return std::make_unique<LoggedGuard>(events, "watch", "unwatch");
   }
   std::string InstalledPatcher() override { return installed; }
   std::unique_ptr<platform::Swatches> OutputSwatches() override {
@@ -115,7 +115,8 @@ class FakeBackend final : public Fakes, public entry::Backend {
   std::string WhyNoTerminal() override { return no_terminal; }
   entry::TakenTerminal TakeTerminal() override {
     if (!refusal.empty()) throw platform::TerminalRefused(refusal);
-    return {std::make_unique<LoggedHold>(events, "terminal", "terminal given back"), display, keyboard, note};
+    return {std::make_unique<LoggedGuard>(events, "terminal", "terminal given back"), display, keyboard,
+            note};
   }
   void KeepReportOnScreen() override { events.emplace_back("kept on screen"); }
 
@@ -274,7 +275,7 @@ TEST(RunTintbayTest, TheNoteAndAnyReportComeAfterTheTerminalIsGivenBack) {
   }
 }
 
-// Whatever the frame tells goes to a terminal: a name from outside in it (TERM, a
+// Whatever the entry tells goes to a terminal: a name from outside in it (TERM, a
 // path) is shown, never acted on.
 TEST(RunTintbayTest, NamesFromOutsideAreEchoedSoThatNoTerminalActsOnThem) {
   FakeBackend backend;

@@ -101,7 +101,7 @@ TEST(ScreenBufferTest, EveryOperationReachesTheCheckPointBeforeActing) {
     testing_support::ScriptedCheckPoint wire;
     ScreenBuffer screen(&wire);
     screen.SetCursor(2, 2);
-    const auto before = screen.frame();
+    const auto before = screen.picture();
     const std::vector<std::uint8_t> cells(before.cells.begin(), before.cells.end());
     wire.StopFrom(wire.count + 1);
     EXPECT_ANY_THROW(operation(screen));

@@ -1,4 +1,4 @@
-// The renderer: the bytes a terminal gets for a frame, and that a bar move in a
+// The renderer: the bytes a terminal gets for a picture, and that a bar move in a
 // menu sends its two rows and nothing else.
 #include "platform/backends/posix_terminal/screen_renderer.hpp"
 
@@ -36,16 +36,16 @@ screen::ScreenBuffer MainScreen() {
 TEST(ScreenRendererTest, ABarMoveSendsItsTwoRowsAndTheCursorOnly) {
   ScreenRenderer renderer(Xterm());
   screen::ScreenBuffer screen = MainScreen();
-  const std::string first = renderer.Render(screen.frame());
-  EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u) << "the first frame clears the terminal";
+  const std::string first = renderer.Render(screen.picture());
+  EXPECT_EQ(first.rfind("\x1b[0m\x1b[H\x1b[2J", 0), 0u) << "the first picture clears the terminal";
   EXPECT_NE(first.find("Tintbay. Version 1.01"), std::string::npos);
-  EXPECT_EQ(renderer.Render(screen.frame()), "") << "an unchanged frame sends nothing";
+  EXPECT_EQ(renderer.Render(screen.picture()), "") << "an unchanged picture sends nothing";
 
   // Down in the aircraft menu: row 3 back to white on cyan, row 4 light green on
   // black. White is still current from the status line, drawn last.
   screen::PaintBar(screen, 22, 3, 3, 3, 15);
   screen::PaintBar(screen, 22, 4, 3, 0, 10);
-  const std::string move = renderer.Render(screen.frame());
+  const std::string move = renderer.Render(screen.picture());
   EXPECT_EQ(move,
             "\x1b[3;3H\x1b[46m   Sopwith            "
             "\x1b[4;3H\x1b[92m\x1b[40m   Sailplane          "
@@ -60,7 +60,7 @@ TEST(ScreenRendererTest, EightColoursShowTheBrightHalfBold) {
   screen.Write("A");
   screen.SetColours(7, 1);
   screen.Write("B");
-  const std::string bytes = renderer.Render(screen.frame());
+  const std::string bytes = renderer.Render(screen.picture());
   EXPECT_NE(bytes.find("\x1b[1;1H\x1b[1m\x1b[37m\x1b[44mA\x1b[0m\x1b[37m\x1b[44mB"), std::string::npos)
       << bytes;
 }
@@ -70,7 +70,7 @@ TEST(ScreenRendererTest, EightColoursShowTheBrightHalfBold) {
 std::vector<std::string> ReversedCells(const screen::ScreenBuffer& screen) {
   ScreenRenderer renderer(Xterm(0));
   screen::ScreenBuffer plain;
-  renderer.Render(plain.frame());
+  renderer.Render(plain.picture());
   std::vector<std::string> rows;
   for (int row = 1; row <= kScreenRows; ++row) {
     std::string cells;
@@ -81,10 +81,10 @@ std::vector<std::string> ReversedCells(const screen::ScreenBuffer& screen) {
       const std::uint8_t was[2] = {memory[offset], memory[offset + 1]};
       memory[offset] = screen.memory()[offset];
       memory[offset + 1] = screen.memory()[offset + 1];
-      cells += renderer.Render(plain.frame()).find("\x1b[7m") != std::string::npos ? '#' : '.';
+      cells += renderer.Render(plain.picture()).find("\x1b[7m") != std::string::npos ? '#' : '.';
       memory[offset] = was[0];
       memory[offset + 1] = was[1];
-      renderer.Render(plain.frame());
+      renderer.Render(plain.picture());
     }
     if (cells.find('#') != std::string::npos) rows.push_back(std::to_string(row) + ":" + cells);
   }
@@ -98,10 +98,10 @@ TEST(ScreenRendererTest, WithoutColoursOnlyTheBarIsInReverseVideo) {
       << "not the title, the backdrop, the box, its shadows nor the status line";
 
   ScreenRenderer renderer(Xterm(0));
-  renderer.Render(screen.frame());
+  renderer.Render(screen.picture());
   screen::PaintBar(screen, 22, 3, 3, 3, 15);
   screen::PaintBar(screen, 22, 4, 3, 0, 10);
-  EXPECT_EQ(renderer.Render(screen.frame()),
+  EXPECT_EQ(renderer.Render(screen.picture()),
             "\x1b[3;3H   Sopwith            \x1b[4;3H\x1b[7m   Sailplane          \x1b[11;1H")
       << "a bar move in monochrome: the old row plain, the new one reversed";
 }
@@ -128,7 +128,7 @@ TEST(ScreenRendererTest, WithoutColoursTheOtherMenusBarsStandOutAndTheFarewellIs
   screen.SetColours(15, 0);
   screen.Clear();
   screen.WriteLine("Thanx for using Tintbay by Ostrowvelde");
-  EXPECT_EQ(renderer.RenderFinal(screen.frame()),
+  EXPECT_EQ(renderer.RenderFinal(screen.picture()),
             "\x1b[0m\x1b[H\x1b[2J\x1b[1;1HThanx for using Tintbay by Ostrowvelde\x1b[0m\x1b[2;1H");
 }
 
@@ -143,11 +143,11 @@ TEST(ScreenRendererTest, GlyphsInUtf8OrAsAsciiStandIns) {
 
 TEST(ScreenRendererTest, TextInALineIsInItsColoursWhateverTheScreenLeftCurrent) {
   ScreenRenderer renderer(Xterm());
-  // The frame leaves light red on black current; the text must not count on it.
+  // The picture leaves light red on black current; the text must not count on it.
   screen::ScreenBuffer screen;
   screen.SetColours(12, 0);
   screen.Write("x");
-  renderer.Render(screen.frame());
+  renderer.Render(screen.picture());
   EXPECT_EQ(renderer.RenderInline("\xDB\xDB", 12), "\x1b[91m\x1b[40m██\x1b[0m");
   EXPECT_EQ(renderer.RenderInline("\xDB", 3), "\x1b[36m\x1b[40m█\x1b[0m");
 
@@ -157,23 +157,23 @@ TEST(ScreenRendererTest, TextInALineIsInItsColoursWhateverTheScreenLeftCurrent) 
   EXPECT_EQ(ScreenRenderer(Xterm(16, false)).RenderInline("\xDB", 4), "\x1b[31m\x1b[40m#\x1b[0m");
 }
 
-TEST(ScreenRendererTest, TheFinalFrameStandsOnAClearedTerminal) {
+TEST(ScreenRendererTest, TheFinalPictureStandsOnAClearedTerminal) {
   ScreenRenderer renderer(Xterm());
   screen::ScreenBuffer screen;
   screen.SetColours(15, 0);
   screen.Clear();
   screen.WriteLine("Thanx for using Tintbay by Ostrowvelde");
   EXPECT_EQ(
-      renderer.RenderFinal(screen.frame()),
+      renderer.RenderFinal(screen.picture()),
       "\x1b[0m\x1b[H\x1b[2J\x1b[1;1H\x1b[97m\x1b[40mThanx for using Tintbay by Ostrowvelde\x1b[0m\x1b[2;1H");
 }
 
 TEST(ScreenRendererTest, AfterInvalidateEverythingIsSentAgain) {
   ScreenRenderer renderer(Xterm());
   screen::ScreenBuffer screen = MainScreen();
-  const std::string first = renderer.Render(screen.frame());
+  const std::string first = renderer.Render(screen.picture());
   renderer.Invalidate();
-  EXPECT_EQ(renderer.Render(screen.frame()), first);
+  EXPECT_EQ(renderer.Render(screen.picture()), first);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/posix_dos/signals.hpp"
+#include "platform/backends/posix_system/signals.hpp"
 #include "platform/faces/failure.hpp"
 #include "posix_test_support.hpp"
 #include "temp_dir.hpp"

@@ -1,7 +1,7 @@
 // The calls each system makes its own way, as the body built makes them: the
 // system's own (linux, darwin), or the generic POSIX one, which offers none of its
 // own and leaves every caller to take its way on.
-#include "platform/backends/posix_dos/system_calls.hpp"
+#include "platform/backends/posix_system/system_calls.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backends/posix_dos/poll_by_select.hpp"
-#include "platform/backends/posix_dos/posix_fd.hpp"
+#include "platform/backends/posix_system/poll_by_select.hpp"
+#include "platform/backends/posix_system/posix_fd.hpp"
 #include "pty_support.hpp"
 #include "temp_dir.hpp"
 

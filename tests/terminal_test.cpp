@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
-#include "platform/backends/posix_dos/system_calls.hpp"
+#include "platform/backends/posix_system/system_calls.hpp"
 #include "pty_support.hpp"
 #include "screen/screen_buffer.hpp"
 #include "temp_dir.hpp"
@@ -123,7 +123,7 @@ class TerminalTest : public ::testing::Test {
       int status = 2;
       try {
         Terminal terminal(slave_, slave_, kTerm);
-        terminal.Show(screen_.frame());
+        terminal.Show(screen_.picture());
         status = body(terminal);
       } catch (...) {
         status = 3;
@@ -190,7 +190,7 @@ TEST_F(TerminalTest, UnderTheEnlargeNoticeMenuKeysAreHeldAndTheFunctionKeysAct) 
   Terminal terminal(slave_, slave_, kTerm);
   RecordingInterceptor interceptor;
   terminal.SetInterceptor(&interceptor);
-  terminal.Show(screen_.frame());
+  terminal.Show(screen_.picture());
   OutputUpTo("Tintbay. Version 1.01");
 
   Resize(70, 20);
@@ -201,7 +201,7 @@ TEST_F(TerminalTest, UnderTheEnlargeNoticeMenuKeysAreHeldAndTheFunctionKeysAct) 
   EXPECT_EQ(interceptor.offered, std::vector<HotKey>{HotKey::F10});
   EXPECT_EQ(terminal.ReadKey(), std::nullopt) << "the intercepted press";
   EXPECT_EQ(terminal.ReadKey(), std::nullopt) << "Down is held while the screen is hidden";
-  terminal.Show(screen_.frame());
+  terminal.Show(screen_.picture());
 
   Resize(80, 25);
   terminal.WaitForInput();

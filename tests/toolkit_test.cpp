@@ -284,7 +284,7 @@ TEST_F(MenuTest, WaitsOnlyWhenNoKeyIsWaitingAndShowsTheScreenFirst) {
                platform::fake::KeysExhausted);
   EXPECT_EQ(display.shows, 1);
   EXPECT_EQ(keyboard.waits, 1);
-  EXPECT_EQ(display.cells[CellOffset(6, 3) + 1], 0x70) << "the shown frame has the moved bar";
+  EXPECT_EQ(display.cells[CellOffset(6, 3) + 1], 0x70) << "the shown picture has the moved bar";
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "platform/backends/win32_console/console_swatches.hpp"
 #include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_console/win32_console.hpp"
-#include "platform/backends/win32_dos/console_control.hpp"
+#include "platform/backends/win32_system/console_control.hpp"
 #include "platform/faces/display.hpp"
 #include "platform/faces/key.hpp"
 #include "platform/pc/cp437.hpp"
@@ -52,7 +52,7 @@ struct Screen {
       ++column;
     }
   }
-  platform::Frame Frame(int row = 1, int column = 1) const { return {cells, row, column}; }
+  platform::Picture picture(int row = 1, int column = 1) const { return {cells, row, column}; }
 };
 
 class Win32ConsoleTest : public ::testing::Test {
@@ -112,7 +112,7 @@ TEST_F(Win32ConsoleTest, ShowsTheCellsWithTheirGlyphsAndAttributesAndTheCursor) 
   Screen screen;
   screen.Put(1, 1, "  Tintbay", 0x1F);
   screen.Put(3, 2, "\xC9\xCD", 0x3F);
-  console.Show(screen.Frame(11, 1));
+  console.Show(screen.picture(11, 1));
   EXPECT_EQ(Cell(2, 1).Char.UnicodeChar, 0x2592);
   EXPECT_EQ(Cell(2, 1).Attributes, 0x17);
   EXPECT_EQ(Cell(1, 3).Char.UnicodeChar, L'T');
@@ -129,7 +129,7 @@ TEST_F(Win32ConsoleTest, ShowsTheCellsWithTheirGlyphsAndAttributesAndTheCursor) 
 TEST_F(Win32ConsoleTest, WritesOnlyTheRowsThatChanged) {
   platform::Win32Console console(input, output, control);
   Screen screen;
-  console.Show(screen.Frame());
+  console.Show(screen.picture());
   // A cell that the program did not draw: it stays unless its row is written.
   CHAR_INFO stranger{};
   stranger.Char.UnicodeChar = L'Z';
@@ -137,7 +137,7 @@ TEST_F(Win32ConsoleTest, WritesOnlyTheRowsThatChanged) {
   SMALL_RECT at{0, 4, 0, 4};
   ::WriteConsoleOutputW(output, &stranger, COORD{1, 1}, COORD{0, 0}, &at);
   screen.Put(10, 3, "bar", 0x0A);
-  console.Show(screen.Frame());
+  console.Show(screen.picture());
   EXPECT_EQ(Cell(5, 1).Char.UnicodeChar, L'Z') << "row 5 was written again";
   EXPECT_EQ(Cell(10, 3).Char.UnicodeChar, L'b');
   EXPECT_EQ(Cell(10, 3).Attributes, 0x0A);
@@ -240,7 +240,7 @@ TEST_F(Win32ConsoleTest, GivesTheConsoleBackWithTheLastScreenInIt) {
     screen.cells.fill(0);
     for (int offset = 1; offset < platform::kScreenBytes; offset += 2) screen.cells[offset] = 0x0F;
     screen.Put(1, 1, "Thanx for using Tintbay by Ostrowvelde", 0x0F);
-    console.Show(screen.Frame(2, 1));
+    console.Show(screen.picture(2, 1));
   }
   DWORD mode = 0;
   EXPECT_TRUE(::GetConsoleMode(input, &mode));

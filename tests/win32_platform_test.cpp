@@ -15,22 +15,22 @@
 
 #include "entry/installed_patcher.hpp"
 #include "entry/run_tintbay.hpp"
-#include "entry/windows_backend.hpp"
 #include "patch/patch_request.hpp"
 #include "platform/backends/win32_console/console_keys.hpp"
 #include "platform/backends/win32_console/console_window.hpp"
-#include "platform/backends/win32_dos/console_control.hpp"
-#include "platform/backends/win32_dos/directory_lock.hpp"
 #include "platform/backends/win32_dos/win32_byte_files.hpp"
 #include "platform/backends/win32_dos/win32_command_interpreter.hpp"
 #include "platform/backends/win32_dos/win32_file_system.hpp"
-#include "platform/backends/win32_dos/win32_handle.hpp"
-#include "platform/backends/win32_dos/win32_streams.hpp"
+#include "platform/backends/win32_system/console_control.hpp"
+#include "platform/backends/win32_system/directory_lock.hpp"
+#include "platform/backends/win32_system/win32_handle.hpp"
+#include "platform/backends/win32_system/win32_streams.hpp"
 #include "platform/faces/failure.hpp"
 #include "platform/fakes/fake_byte_files.hpp"
 #include "platform/fakes/fake_streams.hpp"
 #include "platform/fakes/fakes.hpp"
 #include "platform/pc/pc_keys.hpp"
+#include "win32/win32_backend.hpp"
 #include "win32_test_support.hpp"
 
 namespace {
@@ -129,9 +129,14 @@ TEST(ConsoleControlTest, AClosedWindowWaitsForTheCleanUpBeforeTheSystemEndsThePr
 
 // ---- the program's files -----------------------------------------------------
 
-TEST(Win32FileSystemTest, WritesTheWholeFileUnderItsTemporaryAndMovesItIntoPlace) {
+// Each test in a fresh folder of its own.
+class Win32FileSystemTest : public ::testing::Test {
+ protected:
   const ScopedTempFolder folder;
   platform::Win32FileSystem files;
+};
+
+TEST_F(Win32FileSystemTest, WritesTheWholeFileUnderItsTemporaryAndMovesItIntoPlace) {
   WriteFile("ff", std::string(100, 'x'));
   WriteFile("ff.tintbay-new", "left by a kill");
   EXPECT_EQ(files.WriteTextFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n"), std::nullopt);
@@ -139,9 +144,7 @@ TEST(Win32FileSystemTest, WritesTheWholeFileUnderItsTemporaryAndMovesItIntoPlace
   EXPECT_FALSE(Exists("ff.tintbay-new"));
 }
 
-TEST(Win32FileSystemTest, ALinkNamedLikeTheFileIsReplacedNotWrittenThrough) {
-  const ScopedTempFolder folder;
-  platform::Win32FileSystem files;
+TEST_F(Win32FileSystemTest, ALinkNamedLikeTheFileIsReplacedNotWrittenThrough) {
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
   ASSERT_TRUE(::CreateHardLinkW(L"ff", L"SIM2.AIR", nullptr));
   EXPECT_EQ(files.WriteTextFile("ff", "q\r\n"), std::nullopt);
@@ -151,9 +154,7 @@ TEST(Win32FileSystemTest, ALinkNamedLikeTheFileIsReplacedNotWrittenThrough) {
 
 // What stands in the way is told apart, and stays as it was: a read-only file, a
 // folder, a file that another program holds open.
-TEST(Win32FileSystemTest, RefusesWhatDosWouldNotWrite) {
-  const ScopedTempFolder folder;
-  platform::Win32FileSystem files;
+TEST_F(Win32FileSystemTest, RefusesWhatDosWouldNotWrite) {
   using platform::WriteError;
   WriteFile("read-only", "old");
   SetReadOnly("read-only");
@@ -171,9 +172,7 @@ TEST(Win32FileSystemTest, RefusesWhatDosWouldNotWrite) {
   EXPECT_FALSE(Exists("held.tintbay-new"));
 }
 
-TEST(Win32FileSystemTest, RemovesAndFindsFilesByTheirDosNames) {
-  const ScopedTempFolder folder;
-  platform::Win32FileSystem files;
+TEST_F(Win32FileSystemTest, RemovesAndFindsFilesByTheirDosNames) {
   WriteFile("D.EXE", "MZ");
   WriteFile("kept", "");
   SetReadOnly("kept");
@@ -301,9 +300,14 @@ TEST(InstalledPatcherTest, IsTheOneBesideTheProgramAndTheStartUpCopyTakesIt) {
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-TEST(Win32ByteFilesTest, LoadsOnlyARegularFileThatIsNotEmpty) {
+// Each test in a fresh folder of its own.
+class Win32ByteFilesTest : public ::testing::Test {
+ protected:
   const ScopedTempFolder folder;
   platform::Win32ByteFiles files;
+};
+
+TEST_F(Win32ByteFilesTest, LoadsOnlyARegularFileThatIsNotEmpty) {
   WriteFile("SIM4.AIR", "abc");
   WriteFile("empty", "");
   std::filesystem::create_directory("folder");
@@ -316,9 +320,7 @@ TEST(Win32ByteFilesTest, LoadsOnlyARegularFileThatIsNotEmpty) {
   EXPECT_EQ(files.Load("nul").error, FileError::NotAFile);
 }
 
-TEST(Win32ByteFilesTest, AChangeWithinOneSectorIsWrittenInPlace) {
-  const ScopedTempFolder folder;
-  platform::Win32ByteFiles files;
+TEST_F(Win32ByteFilesTest, AChangeWithinOneSectorIsWrittenInPlace) {
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
   ASSERT_TRUE(::CreateHardLinkW(L"link", L"SIM2.AIR", nullptr));
   platform::LoadedFile loaded = files.Load("sim2.air");
@@ -331,9 +333,7 @@ TEST(Win32ByteFilesTest, AChangeWithinOneSectorIsWrittenInPlace) {
   EXPECT_EQ(ReadFile("link"), expected) << "the same file, not a copy";
 }
 
-TEST(Win32ByteFilesTest, ALargerChangeReplacesTheFileWithACompleteCopy) {
-  const ScopedTempFolder folder;
-  platform::Win32ByteFiles files;
+TEST_F(Win32ByteFilesTest, ALargerChangeReplacesTheFileWithACompleteCopy) {
   WriteFile("SIM2.AIR", std::string(2048, 'a'));
   ASSERT_TRUE(::CreateHardLinkW(L"link", L"SIM2.AIR", nullptr));
   platform::LoadedFile loaded = files.Load("SIM2.AIR");
@@ -344,9 +344,7 @@ TEST(Win32ByteFilesTest, ALargerChangeReplacesTheFileWithACompleteCopy) {
   EXPECT_FALSE(Exists("SIM2.AIR.tintbay-new"));
 }
 
-TEST(Win32ByteFilesTest, RefusesAReadOnlyFileWhetherOrNotAByteWouldChange) {
-  const ScopedTempFolder folder;
-  platform::Win32ByteFiles files;
+TEST_F(Win32ByteFilesTest, RefusesAReadOnlyFileWhetherOrNotAByteWouldChange) {
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
   platform::LoadedFile loaded = files.Load("SIM2.AIR");
   std::vector<std::uint8_t> changed = loaded.bytes;
@@ -360,7 +358,7 @@ TEST(Win32ByteFilesTest, RefusesAReadOnlyFileWhetherOrNotAByteWouldChange) {
 
 // Another program changes the file between the load and the write back: its
 // change stays and the write back is refused, in place and by a whole copy alike.
-TEST(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) {
+TEST_F(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) {
   struct Case {
     const char* what;
     std::string meanwhile;
@@ -375,8 +373,7 @@ TEST(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const ScopedTempFolder folder;
-    platform::Win32ByteFiles files;
+    const ScopedTempFolder case_folder;
     WriteFile("SIM2.AIR", std::string(2048, 'a'));
     platform::LoadedFile loaded = files.Load("SIM2.AIR");
     std::vector<std::uint8_t> changed = loaded.bytes;
@@ -398,9 +395,7 @@ TEST(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) 
 }
 
 // A copy that a killed patcher left behind goes with the next write, in place too.
-TEST(Win32ByteFilesTest, TheNextWriteDeletesTheCopyAKilledPatcherLeft) {
-  const ScopedTempFolder folder;
-  platform::Win32ByteFiles files;
+TEST_F(Win32ByteFilesTest, TheNextWriteDeletesTheCopyAKilledPatcherLeft) {
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
   WriteFile("SIM2.AIR.tintbay-new", "left by a kill");
   platform::LoadedFile loaded = files.Load("SIM2.AIR");

@@ -1,4 +1,4 @@
-// The program's frame: start-up, the passes through the three menus and the
+// The program's flow: start-up, the passes through the three menus and the
 // patch job, F1 and F10, and the quit sequence.
 //
 // How a press of F1 travels. The keyboard backend decodes the key when it next

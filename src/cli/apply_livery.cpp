@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/livery.hpp"
-#include "patcher/contract.hpp"
+#include "patch/patch_request.hpp"
 
 namespace cli {
 
@@ -24,9 +24,9 @@ std::optional<std::string_view> ReadAll(platform::InputStream& input, std::strin
     text.resize(had + kPiece);
     const std::ptrdiff_t got = input.Read({text.data() + had, kPiece});
     text.resize(had + static_cast<std::size_t>(got < 0 ? 0 : got));
-    if (got < 0) return patcher::ReasonOf(platform::FileError::CannotRead).words;
+    if (got < 0) return patch::FileErrorWords(platform::FileError::CannotRead);
     if (got == 0) return std::nullopt;
-    if (text.size() > platform::kMaxFileSize) return patcher::ReasonOf(platform::FileError::TooLarge).words;
+    if (text.size() > platform::kMaxFileSize) return patch::FileErrorWords(platform::FileError::TooLarge);
   }
 }
 
@@ -36,7 +36,7 @@ std::optional<std::string_view> ReadSource(std::string_view source, const Servic
   if (source == kStandardInput) return ReadAll(services.input, text);
   platform::LoadedFile file = services.byte_files.Load(source);
   // An empty livery lists no part, which is told as such.
-  if (file.error && *file.error != platform::FileError::Empty) return patcher::ReasonOf(*file.error).words;
+  if (file.error && *file.error != platform::FileError::Empty) return patch::FileErrorWords(*file.error);
   text.assign(file.bytes.begin(), file.bytes.end());
   return std::nullopt;
 }

@@ -7,7 +7,6 @@
 #include "cli/completions.hpp"
 #include "cli/list_colours.hpp"
 #include "cli/set_colour.hpp"
-#include "patcher/contract.hpp"
 #include "print/printer.hpp"
 #include "print/version.hpp"
 
@@ -88,10 +87,13 @@ print::Printer& PrintHelp(print::Printer& out, const SystemWords& system) {
   return out.Text(system.status_ended_from_outside).Text(".\n\n").Text(system.more).Char('\n');
 }
 
+// What tintbay says when its standard output does not take what it prints.
+constexpr std::string_view kOutputFailed = "output cannot be written";
+
 // Text on the standard output; a write error gives status 1 and a line on the error output.
 int Finish(print::Printer& out, print::Printer& errors, int status) {
   if (out.Flush()) return status;
-  errors.Text("tintbay: ").Text(patcher::ReasonOf(patcher::Error::OutputFailed).words).Char('\n').Flush();
+  errors.Text("tintbay: ").Text(kOutputFailed).Char('\n').Flush();
   return 1;
 }
 

@@ -19,47 +19,48 @@
 
 namespace entry {
 
-/// Something the program holds until the object ends.
-class Held {
+/// What the program keeps while it runs (the directory's lock, the watch for
+/// requests to end, the terminal taken over): it is let go when the guard ends.
+class Guard {
  public:
-  virtual ~Held() = default;
+  virtual ~Guard() = default;
 };
 
-/// A `T` held as a Held.
+/// A `T` kept as a Guard.
 template <typename T>
-class Holding final : public Held {
+class GuardOf final : public Guard {
  public:
   template <typename... Arguments>
-  explicit Holding(Arguments&&... arguments) : held(std::forward<Arguments>(arguments)...) {}
-  T held;
+  explicit GuardOf(Arguments&&... arguments) : kept(std::forward<Arguments>(arguments)...) {}
+  T kept;
 };
 
-/// `T` made from `arguments` and held.
+/// A guard of the `T` made from `arguments`.
 template <typename T, typename... Arguments>
-std::unique_ptr<Held> Hold(Arguments&&... arguments) {
-  return std::make_unique<Holding<T>>(std::forward<Arguments>(arguments)...);
+std::unique_ptr<Guard> MakeGuard(Arguments&&... arguments) {
+  return std::make_unique<GuardOf<T>>(std::forward<Arguments>(arguments)...);
 }
 
-/// A lock `Lock` of the current directory, held; nullptr when another program
-/// holds it (Lock's busy()).
+/// A guard of a lock `Lock` of the current directory; nullptr when another
+/// program holds it (Lock's busy()).
 template <typename Lock>
-std::unique_ptr<Held> HoldUnlessBusy() {
-  auto lock = std::make_unique<Holding<Lock>>();
-  if (lock->held.busy()) return nullptr;
+std::unique_ptr<Guard> GuardUnlessBusy() {
+  auto lock = std::make_unique<GuardOf<Lock>>();
+  if (lock->kept.busy()) return nullptr;
   return lock;
 }
 
 /// The terminal taken over for the menus: it is given back as the program leaves
-/// it when `held` ends.
+/// it when `guard` ends.
 struct TakenTerminal {
-  std::unique_ptr<Held> held;
+  std::unique_ptr<Guard> guard;
   platform::Display& display;
   platform::Keyboard& keyboard;
   std::string note;  ///< what the user is to be told once it is given back; empty for nothing
 };
 
 /// The services the options and the menus use; they live as long as the program.
-struct Services {
+struct SystemServices {
   platform::FileSystem& files;
   platform::ByteFiles& byte_files;
   platform::CommandInterpreter& interpreter;
@@ -70,13 +71,13 @@ struct Services {
 
 class Backend {
  public:
-  Backend(const Services& given, const cli::SystemWords& system_words)
+  Backend(const SystemServices& given, const cli::SystemWords& system_words)
       : services(given), words(system_words) {}
   virtual ~Backend() = default;
   Backend(const Backend&) = delete;
   Backend& operator=(const Backend&) = delete;
 
-  const Services services;
+  const SystemServices services;
   /// What the command line takes and says on this system.
   const cli::SystemWords& words;
 
@@ -91,11 +92,11 @@ class Backend {
 
   /// Takes the lock that keeps one tintbay to a directory; nullptr when another
   /// program holds it. Throws PlatformFailure when it cannot be taken at all.
-  virtual std::unique_ptr<Held> LockDirectory() = 0;
+  virtual std::unique_ptr<Guard> LockDirectory() = 0;
 
   /// Until the object ends, a request from outside to end the program (a signal,
   /// Ctrl+C, a closed window) ends the program's next wait with TerminationRequest.
-  virtual std::unique_ptr<Held> WatchTermination() = 0;
+  virtual std::unique_ptr<Guard> WatchTermination() = 0;
 
   /// Why the menus cannot have a terminal, in the words of the error report;
   /// empty when the standard input and output are one. It takes nothing.

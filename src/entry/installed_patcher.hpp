@@ -1,8 +1,8 @@
 // The patcher installed with the program, found from where the program itself
 // lies, never through PATH: on POSIX in the install layout's own directory for it
 // beside the program's (bin/tintbay, libexec/tintbay/tintbay.ovl), on Windows
-// beside tintbay.exe. One body for each (installed_patcher.cpp,
-// installed_patcher_windows.cpp).
+// beside tintbay.exe. One body for each (posix/installed_patcher.cpp,
+// win32/installed_patcher.cpp).
 #pragma once
 
 #include <string>

@@ -14,7 +14,7 @@ namespace entry {
 
 namespace {
 
-// Every line of the frame's own: what it tells may hold names from outside (a
+// Every line of the entry's own: what it tells may hold names from outside (a
 // file name, TERM), which are echoed so that the terminal shows them as text.
 void WriteLine(Backend& backend, std::string_view what) {
   print::Printer line(backend.services.error_output);
@@ -22,7 +22,7 @@ void WriteLine(Backend& backend, std::string_view what) {
 }
 
 // Tells on the error output why the program refuses or failed, "tintbay: WHAT";
-// returns the exit status 1. Every refusal and failure of the frame ends here.
+// returns the exit status 1. Every refusal and failure of the entry ends here.
 int Report(Backend& backend, std::string_view what) {
   WriteLine(backend, what);
   return 1;
@@ -31,13 +31,13 @@ int Report(Backend& backend, std::string_view what) {
 // The options, which need no terminal: the files and the interpreter as the
 // menus use them.
 int RunOptions(const cli::Request& request, Backend& backend) {
-  const Services& services = backend.services;
+  const SystemServices& services = backend.services;
   // --set and --apply write "d.exe" and "ff" as the menus do, so before they read
   // an aircraft file they take the directory's lock that keeps one tintbay to a
   // directory; a request to end then only ends the job's wait, so that the
   // temporary files are removed. Both are held to the end.
-  std::unique_ptr<Held> lock;
-  std::unique_ptr<Held> watch;
+  std::unique_ptr<Guard> lock;
+  std::unique_ptr<Guard> watch;
   const auto begin_change = [&] {
     lock = backend.LockDirectory();
     if (!lock) {

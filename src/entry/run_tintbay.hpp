@@ -1,4 +1,4 @@
-// The program's frame, the same on every system: the options or the menus, the
+// The program's entry, the same on every system: the options or the menus, the
 // lock that keeps one tintbay to a directory, the terminal taken over and given
 // back, and how a refusal or a failure ends the program.
 #pragma once

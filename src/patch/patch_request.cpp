@@ -33,8 +33,10 @@ std::size_t FileOffsetOf(std::string_view address_text) {
   return HexValue(address_text.substr(1)) - patcher::kLoadAddress;
 }
 
+std::string_view FileErrorWords(platform::FileError error) { return patcher::ReasonOf(error).words; }
+
 std::optional<std::string_view> WhyNoByteAt(const platform::LoadedFile& file, std::size_t offset) {
-  if (file.error) return patcher::ReasonOf(*file.error).words;
+  if (file.error) return FileErrorWords(*file.error);
   // What the patcher says when the script's address lies beyond the file's end.
   if (offset >= file.bytes.size()) return patcher::ReasonOf(patcher::Error::OutsideFile).words;
   return std::nullopt;

@@ -38,6 +38,9 @@ std::string PatchScript(std::span<const PatchRequest> requests);
 /// The file offset of the byte that an address text enters: the address less the
 /// patcher's load address, 0x100 ("e01ae" enters offset 0xAE).
 std::size_t FileOffsetOf(std::string_view address_text);
+/// The patcher's words for `error` of a file, as a failed job's notice gives them
+/// ("file not found").
+std::string_view FileErrorWords(platform::FileError error);
 /// Why `file` has no byte at `offset` to show or to change, in the patcher's words
 /// ("file not found", "address outside the file"); nullopt when it has one.
 std::optional<std::string_view> WhyNoByteAt(const platform::LoadedFile& file, std::size_t offset);

@@ -16,7 +16,7 @@ std::optional<platform::Key> Console::ReadKey() {
   return std::nullopt;
 }
 
-void Console::Show() { display_.Show(screen_.frame()); }
+void Console::Show() { display_.Show(screen_.picture()); }
 
 namespace {
 

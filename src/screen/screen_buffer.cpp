@@ -74,7 +74,7 @@ std::uint8_t ScreenBuffer::AttributeAt(int row, int column) const {
   return memory_[CellOffset(std::clamp(row, 1, kRows), std::clamp(column, 1, kColumns)) + 1];
 }
 
-platform::Frame ScreenBuffer::frame() const { return {memory_, cursor_.row, cursor_.column}; }
+platform::Picture ScreenBuffer::picture() const { return {memory_, cursor_.row, cursor_.column}; }
 
 // After a character goes into column 80 the cursor stands just past it, in
 // column 81; only the next character (or a line end) takes it to the next row,

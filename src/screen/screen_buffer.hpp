@@ -73,7 +73,7 @@ class ScreenBuffer {
   std::uint8_t attribute() const { return attribute_; }
   std::uint8_t CharacterAt(int row, int column) const;
   std::uint8_t AttributeAt(int row, int column) const;
-  platform::Frame frame() const;
+  platform::Picture picture() const;
 
  private:
   void PutCharacter(std::uint8_t character);

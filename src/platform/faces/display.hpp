@@ -19,7 +19,7 @@ inline constexpr int kScreenBytes = kScreenRows * kBytesPerRow;
 constexpr int CellOffset(int row, int column) { return (row - 1) * kBytesPerRow + (column - 1) * 2; }
 
 /// One picture of the screen, cell (row, column) at CellOffset(row, column).
-struct Frame {
+struct Picture {
   std::span<const std::uint8_t, kScreenBytes> cells;
   int cursor_row = 1;     ///< 1-based
   int cursor_column = 1;  ///< 1-based; 81 just after a character written into column 80
@@ -51,8 +51,8 @@ inline TerminalRefused TooSmall(WindowSize size) {
 class Display {
  public:
   virtual ~Display() = default;
-  /// Makes the visible screen equal to `frame`.
-  virtual void Show(const Frame& frame) = 0;
+  /// Makes the visible screen equal to `picture`.
+  virtual void Show(const Picture& picture) = 0;
 };
 
 }  // namespace platform

@@ -6,11 +6,11 @@
 
 namespace platform::fake {
 
-void FakeDisplay::Show(const Frame& frame) {
+void FakeDisplay::Show(const Picture& picture) {
   ++shows;
-  std::copy(frame.cells.begin(), frame.cells.end(), cells.begin());
-  cursor_row = frame.cursor_row;
-  cursor_column = frame.cursor_column;
+  std::copy(picture.cells.begin(), picture.cells.end(), cells.begin());
+  cursor_row = picture.cursor_row;
+  cursor_column = picture.cursor_column;
 }
 
 void FakeKeyboard::TakeInput() {

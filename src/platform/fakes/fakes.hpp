@@ -18,10 +18,10 @@
 
 namespace platform::fake {
 
-/// Keeps the last frame shown and counts the showings.
+/// Keeps the last picture shown and counts the showings.
 class FakeDisplay : public Display {
  public:
-  void Show(const Frame& frame) override;
+  void Show(const Picture& picture) override;
 
   int shows = 0;
   std::array<std::uint8_t, kScreenBytes> cells{};

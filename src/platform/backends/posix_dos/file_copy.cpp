@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/backends/posix_dos/posix_fd.hpp"
-#include "platform/backends/posix_dos/system_calls.hpp"
+#include "platform/backends/posix_system/posix_fd.hpp"
+#include "platform/backends/posix_system/system_calls.hpp"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/backends/posix_dos/system_calls.hpp"
+#include "platform/backends/posix_system/system_calls.hpp"
 
 namespace platform {
 

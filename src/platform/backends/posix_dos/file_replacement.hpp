@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backends/posix_dos/posix_fd.hpp"
+#include "platform/backends/posix_system/posix_fd.hpp"
 #include "platform/faces/file_system.hpp"
 
 namespace platform {

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/backends/posix_dos/posix_fd.hpp"
+#include "platform/backends/posix_system/posix_fd.hpp"
 
 namespace platform {
 

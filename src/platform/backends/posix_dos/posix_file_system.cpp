@@ -8,8 +8,8 @@
 
 #include "platform/backends/posix_dos/file_replacement.hpp"
 #include "platform/backends/posix_dos/find_dos_name.hpp"
-#include "platform/backends/posix_dos/posix_fd.hpp"
-#include "platform/backends/posix_dos/system_errors.hpp"
+#include "platform/backends/posix_system/posix_fd.hpp"
+#include "platform/backends/posix_system/system_errors.hpp"
 
 namespace platform {
 

@@ -266,15 +266,21 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<Key>& keys) {
 
 void KeyDecoder::Emit(std::vector<Key>& keys, std::optional<Key> key) {
   if (key) keys.push_back(*key);
+  state_ = State::kIdle;
   pending_.clear();
   alt_ = false;
   overlong_ = false;
 }
 
+void KeyDecoder::Begin(State state, std::uint8_t byte) {
+  state_ = state;
+  pending_ += static_cast<char>(byte);
+}
+
 void KeyDecoder::Timeout(std::vector<Key>& keys) {
-  if (pending_.size() == 1 && pending_[0] == static_cast<char>(kEsc)) {
+  if (state_ == State::kEscape) {
     Emit(keys, alt_ ? ExtendedKey(kAltEscapeScanCode) : CharacterKey(kEscapeCharacter));
-  } else if (pending_.size() == 2 && pending_[0] == static_cast<char>(kEsc) && !alt_) {
+  } else if (state_ == State::kSequence && pending_.size() == 2 && !alt_) {
     // Alt as an Escape prefix, with "[" or "O", which also begin sequences.
     Emit(keys, AltCharacter(static_cast<std::uint8_t>(pending_[1])));
   } else {
@@ -282,71 +288,83 @@ void KeyDecoder::Timeout(std::vector<Key>& keys) {
   }
 }
 
-// Finds where a sequence ends; Finish finds what it means.
+// Finds where a key ends, by the reader of the state the decoder is in; Finish
+// finds what a sequence means. A stray byte ends what was begun and is read anew,
+// as if nothing had been.
 void KeyDecoder::FeedByte(std::uint8_t byte, std::vector<Key>& keys) {
-  if (pending_.empty()) {
-    if (byte == kEsc || (byte >= 0xC2 && byte <= 0xF4)) {
-      pending_ += static_cast<char>(byte);  // an escape sequence or a UTF-8 character begins
-    } else if (byte < 0x80) {
-      keys.push_back(CharacterOf(byte));
-    }
-    return;
+  Found found = Found::kMore;
+  switch (state_) {
+    case State::kIdle: found = ReadIdle(byte, keys); break;
+    case State::kCharacter: found = ReadCharacter(byte, keys); break;
+    case State::kEscape: found = ReadEscape(byte, keys); break;
+    case State::kSequence: found = ReadSequence(byte); break;
+    case State::kLinuxFinal: found = ReadLinuxFinal(byte); break;
   }
+  if (found == Found::kSequence) Finish(keys);
+  if (found == Found::kStray) {
+    Emit(keys, std::nullopt);
+    ReadIdle(byte, keys);  // which takes every byte
+  }
+}
 
+KeyDecoder::Found KeyDecoder::ReadIdle(std::uint8_t byte, std::vector<Key>& keys) {
+  if (byte == kEsc) {
+    Begin(State::kEscape, byte);
+    return Found::kMore;
+  }
+  if (byte >= 0xC2 && byte <= 0xF4) {
+    Begin(State::kCharacter, byte);  // the lead byte of a UTF-8 character
+    return Found::kMore;
+  }
+  if (byte < 0x80) keys.push_back(CharacterOf(byte));
+  return Found::kKey;  // any other byte of 0x80 and above begins nothing, and is dropped
+}
+
+// A UTF-8 character: a typed letter the PC character set may have.
+KeyDecoder::Found KeyDecoder::ReadCharacter(std::uint8_t byte, std::vector<Key>& keys) {
+  if ((byte & 0xC0) != 0x80) return Found::kStray;
+  pending_ += static_cast<char>(byte);
   const auto lead = static_cast<std::uint8_t>(pending_[0]);
-  if (lead != kEsc) {
-    // A UTF-8 character: a typed letter the PC character set may have.
-    if ((byte & 0xC0) != 0x80) {
-      Emit(keys, std::nullopt);
-      FeedByte(byte, keys);
-      return;
-    }
-    pending_ += static_cast<char>(byte);
-    const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (pending_.size() < length) return;
-    char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
-    for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (pending_[i] & 0x3F);
-    const auto cp437 = UnicodeToCp437(code);
-    Emit(keys, cp437 ? std::optional<Key>(CharacterKey(*cp437)) : std::nullopt);
-    return;
-  }
+  const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (pending_.size() < length) return Found::kMore;
+  char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+  for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (pending_[i] & 0x3F);
+  const auto cp437 = UnicodeToCp437(code);
+  Emit(keys, cp437 ? std::optional<Key>(CharacterKey(*cp437)) : std::nullopt);
+  return Found::kKey;
+}
 
-  // An escape sequence.
-  if (pending_.size() == 1) {
-    if (byte == kEsc) {
-      if (alt_) {
-        Emit(keys, ExtendedKey(kAltEscapeScanCode));  // Alt+Escape, and a new Escape begins
-        pending_ += static_cast<char>(kEsc);
-      } else {
-        alt_ = true;  // Alt as an Escape prefix to a sequence
-      }
-      return;
+// After an Escape: another Escape, "[" or "O" that begin a sequence, or one
+// character that ends one (Alt as an Escape prefix).
+KeyDecoder::Found KeyDecoder::ReadEscape(std::uint8_t byte, std::vector<Key>& keys) {
+  if (byte != kEsc) {
+    if (byte != '[' && byte != 'O') {
+      pending_ += static_cast<char>(byte);
+      return Found::kSequence;  // ESC and one character
     }
-    pending_ += static_cast<char>(byte);
-    if (byte != '[' && byte != 'O') Finish(keys);  // ESC and one character
-    return;
+    Begin(State::kSequence, byte);
+    return Found::kMore;
   }
+  if (!alt_) {
+    alt_ = true;  // Alt as an Escape prefix to a sequence
+    return Found::kMore;
+  }
+  Emit(keys, ExtendedKey(kAltEscapeScanCode));  // Alt+Escape, and a new Escape begins
+  Begin(State::kEscape, byte);
+  return Found::kMore;
+}
 
+// The parameters and intermediates of a sequence, up to its final byte.
+KeyDecoder::Found KeyDecoder::ReadSequence(std::uint8_t byte) {
   const bool is_csi = pending_[1] == '[';
   // The Linux console's F1 to F5, "ESC [ [ A" to "ESC [ [ E", are not well-formed
   // control sequences: the byte after "ESC [ [" ends them.
   if (is_csi && pending_.size() == 2 && byte == '[') {
-    pending_ += static_cast<char>(byte);
-    return;
+    Begin(State::kLinuxFinal, byte);
+    return Found::kMore;
   }
-  if (is_csi && pending_.size() == 3 && pending_[2] == '[') {
-    pending_ += static_cast<char>(byte);
-    Finish(keys);
-    return;
-  }
-
-  if (byte < 0x20 || byte >= 0x7F) {
-    // Not part of a sequence (an Escape among them): the sequence so far is dropped
-    // and the byte starts over.
-    Emit(keys, std::nullopt);
-    FeedByte(byte, keys);
-    return;
-  }
+  // Not part of a sequence (an Escape among them): the sequence so far is dropped.
+  if (byte < 0x20 || byte >= 0x7F) return Found::kStray;
   if (pending_.size() < kLongestSequence) {
     pending_ += static_cast<char>(byte);
   } else {
@@ -358,8 +376,12 @@ void KeyDecoder::FeedByte(std::uint8_t byte, std::vector<Key>& keys) {
   // an intermediate byte; it counts as the end after plain parameters.
   const bool rxvt_dollar =
       byte == '$' && is_csi && pending_.size() > 3 && pending_.find_first_of("<=>?", 2) == std::string::npos;
-  if (parameter_or_intermediate && !rxvt_dollar) return;
-  Finish(keys);
+  return parameter_or_intermediate && !rxvt_dollar ? Found::kMore : Found::kSequence;
+}
+
+KeyDecoder::Found KeyDecoder::ReadLinuxFinal(std::uint8_t byte) {
+  pending_ += static_cast<char>(byte);
+  return Found::kSequence;
 }
 
 // A complete sequence (or ESC and one character) in pending_: find its key.

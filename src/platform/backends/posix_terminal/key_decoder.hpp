@@ -63,12 +63,35 @@ class KeyDecoder {
   void Timeout(std::vector<Key>& keys);
 
  private:
+  // What the decoder is in the middle of; each has its own reader of the next byte.
+  enum class State {
+    kIdle,        // nothing begun: a byte is a key, or begins a sequence or a character
+    kCharacter,   // the bytes of a UTF-8 character
+    kEscape,      // an Escape, which may begin a sequence
+    kSequence,    // a control sequence (CSI) or an SS3 sequence, to its final byte
+    kLinuxFinal,  // "ESC [ [": the Linux console's F1 to F5, ended by the next byte
+  };
+  // What one byte came to, as a state's reader found it.
+  enum class Found {
+    kMore,      // the key goes on: more bytes are to come
+    kKey,       // the byte completed a key, or was dropped; nothing is pending
+    kSequence,  // the byte completed an escape sequence, pending_ holds it whole
+    kStray,     // the byte is no part of what was begun: that is dropped, the byte read anew
+  };
+
   void FeedByte(std::uint8_t byte, std::vector<Key>& keys);
+  Found ReadIdle(std::uint8_t byte, std::vector<Key>& keys);
+  Found ReadCharacter(std::uint8_t byte, std::vector<Key>& keys);
+  Found ReadEscape(std::uint8_t byte, std::vector<Key>& keys);
+  Found ReadSequence(std::uint8_t byte);
+  Found ReadLinuxFinal(std::uint8_t byte);
+  void Begin(State state, std::uint8_t byte);
   void Finish(std::vector<Key>& keys);
   void Emit(std::vector<Key>& keys, std::optional<Key> key);
 
   KeyDecoderOptions options_;
-  std::string pending_;  // an unfinished escape sequence or UTF-8 character
+  State state_ = State::kIdle;
+  std::string pending_;  // the bytes of the unfinished escape sequence or UTF-8 character
   bool alt_ = false;     // an Escape came before the sequence
   bool overlong_ = false;
 };

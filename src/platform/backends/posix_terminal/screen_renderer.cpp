@@ -100,7 +100,7 @@ void ScreenRenderer::PutCell(std::string& out, std::uint8_t character, std::uint
   cursor_column_ = column == kScreenColumns ? -1 : column + 1;
 }
 
-std::string ScreenRenderer::Render(const Frame& frame) {
+std::string ScreenRenderer::Render(const Picture& picture) {
   std::string out;
   if (!valid_) {
     out += strings_.reset;
@@ -111,14 +111,15 @@ std::string ScreenRenderer::Render(const Frame& frame) {
   for (int row = 1; row <= kScreenRows; ++row) {
     const int row_offset = CellOffset(row, 1);
     // Most rows are as they were: a whole row compares at once.
-    if (valid_ && std::equal(frame.cells.begin() + row_offset,
-                             frame.cells.begin() + row_offset + kBytesPerRow, shown_.begin() + row_offset)) {
+    if (valid_ &&
+        std::equal(picture.cells.begin() + row_offset, picture.cells.begin() + row_offset + kBytesPerRow,
+                   shown_.begin() + row_offset)) {
       continue;
     }
     for (int column = 1; column <= kScreenColumns; ++column) {
       const int offset = CellOffset(row, column);
-      const std::uint8_t character = frame.cells[offset];
-      const std::uint8_t attribute = frame.cells[offset + 1];
+      const std::uint8_t character = picture.cells[offset];
+      const std::uint8_t attribute = picture.cells[offset + 1];
       if (valid_ && shown_[offset] == character && shown_[offset + 1] == attribute) continue;
       PutCell(out, character, attribute, row, column);
       shown_[offset] = character;
@@ -126,12 +127,12 @@ std::string ScreenRenderer::Render(const Frame& frame) {
     }
   }
   valid_ = true;
-  MoveTo(out, std::clamp(frame.cursor_row, 1, kScreenRows),
-         std::clamp(frame.cursor_column, 1, kScreenColumns));
+  MoveTo(out, std::clamp(picture.cursor_row, 1, kScreenRows),
+         std::clamp(picture.cursor_column, 1, kScreenColumns));
   return out;
 }
 
-std::string ScreenRenderer::RenderFinal(const Frame& frame) {
+std::string ScreenRenderer::RenderFinal(const Picture& picture) {
   std::string out = strings_.reset + strings_.clear;
   ForgetAttributes();
   cursor_row_ = cursor_column_ = -1;
@@ -139,17 +140,17 @@ std::string ScreenRenderer::RenderFinal(const Frame& frame) {
     int last = 0;
     for (int column = 1; column <= kScreenColumns; ++column) {
       const int offset = CellOffset(row, column);
-      const bool cleared = frame.cells[offset] == ' ' && (frame.cells[offset + 1] & 0x70) == 0;
+      const bool cleared = picture.cells[offset] == ' ' && (picture.cells[offset + 1] & 0x70) == 0;
       if (!cleared) last = column;
     }
     for (int column = 1; column <= last; ++column) {
       const int offset = CellOffset(row, column);
-      PutCell(out, frame.cells[offset], frame.cells[offset + 1], row, column);
+      PutCell(out, picture.cells[offset], picture.cells[offset + 1], row, column);
     }
   }
   out += strings_.reset;
-  out += strings_.move(std::clamp(frame.cursor_row, 1, kScreenRows),
-                       std::clamp(frame.cursor_column, 1, kScreenColumns));
+  out += strings_.move(std::clamp(picture.cursor_row, 1, kScreenRows),
+                       std::clamp(picture.cursor_column, 1, kScreenColumns));
   valid_ = false;
   return out;
 }

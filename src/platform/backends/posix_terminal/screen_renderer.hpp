@@ -1,5 +1,5 @@
-// Turns frames of the 80x25 screen into the bytes that make a terminal show them,
-// sending only the cells that changed since the last frame.
+// Turns pictures of the 80x25 screen into the bytes that make a terminal show them,
+// sending only the cells that changed since the last picture.
 #pragma once
 
 #include <array>
@@ -29,16 +29,16 @@ class ScreenRenderer {
  public:
   explicit ScreenRenderer(TerminalStrings strings);
 
-  /// The bytes that turn what the terminal shows into `frame`: everything after
-  /// Invalidate(), else only the cells that differ from the last frame.
-  std::string Render(const Frame& frame);
-  /// Forgets what the terminal shows: the next frame clears it and is sent whole.
+  /// The bytes that turn what the terminal shows into `picture`: everything after
+  /// Invalidate(), else only the cells that differ from the last picture.
+  std::string Render(const Picture& picture);
+  /// Forgets what the terminal shows: the next picture clears it and is sent whole.
   void Invalidate() { valid_ = false; }
 
-  /// The bytes that leave `frame` on a cleared terminal as plain text: each row up
+  /// The bytes that leave `picture` on a cleared terminal as plain text: each row up
   /// to its last cell that is not a blank on black, then all attributes off, the
-  /// cursor where the frame has it.
-  std::string RenderFinal(const Frame& frame);
+  /// cursor where the picture has it.
+  std::string RenderFinal(const Picture& picture);
 
   /// The bytes that show `characters` (code page 437) in `attribute` where the
   /// cursor stands, in a line of plain text: all attributes off after them.

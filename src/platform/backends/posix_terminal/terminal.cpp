@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/backends/posix_dos/posix_fd.hpp"
-#include "platform/backends/posix_dos/system_calls.hpp"
+#include "platform/backends/posix_system/posix_fd.hpp"
+#include "platform/backends/posix_system/system_calls.hpp"
 
 namespace platform {
 
@@ -118,7 +118,7 @@ Terminal::Terminal(int input, int output, const char* term)
 }
 
 Terminal::~Terminal() {
-  const Frame last{last_cells_, last_cursor_row_, last_cursor_column_};
+  const Picture last{last_cells_, last_cursor_row_, last_cursor_column_};
   Write(renderer_.RenderFinal(last) + description_.autowrap_on + description_.keypad_off +
         description_.visible_cursor);
   SetModes(input_, TCSAFLUSH, saved_);  // keys left unread do not go on to the shell
@@ -131,11 +131,11 @@ void Terminal::Write(const std::string& bytes) {
   WriteAll(output_, bytes);
 }
 
-void Terminal::Show(const Frame& frame) {
-  std::copy(frame.cells.begin(), frame.cells.end(), last_cells_.begin());
-  last_cursor_row_ = frame.cursor_row;
-  last_cursor_column_ = frame.cursor_column;
-  if (!too_small_) Write(renderer_.Render(frame));
+void Terminal::Show(const Picture& picture) {
+  std::copy(picture.cells.begin(), picture.cells.end(), last_cells_.begin());
+  last_cursor_row_ = picture.cursor_row;
+  last_cursor_column_ = picture.cursor_column;
+  if (!too_small_) Write(renderer_.Render(picture));
 }
 
 void Terminal::Accept(const std::vector<Key>& keys) {
@@ -200,7 +200,7 @@ void Terminal::ShowAll() {
           WindowSize{kScreenColumns, kScreenRows}.Text() + " (now " + size->Text() +
           ").\r\nPlease enlarge the terminal.");
   } else {
-    Show(Frame{last_cells_, last_cursor_row_, last_cursor_column_});
+    Show(Picture{last_cells_, last_cursor_row_, last_cursor_column_});
   }
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/posix_dos/signals.hpp"
+#include "platform/backends/posix_system/signals.hpp"
 #include "platform/backends/posix_terminal/key_decoder.hpp"
 #include "platform/backends/posix_terminal/screen_renderer.hpp"
 #include "platform/backends/posix_terminal/terminfo.hpp"
@@ -37,7 +37,7 @@ class Terminal final : public Display, public Keyboard, private StopHandler {
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
 
-  void Show(const Frame& frame) override;
+  void Show(const Picture& picture) override;
   void WaitForInput() override;
 
   /// What was assumed of an unset or unknown terminal type, to be told after the end;

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/backends/posix_dos/posix_fd.hpp"
+#include "platform/backends/posix_system/posix_fd.hpp"
 #include "platform/backends/posix_terminal/terminfo.hpp"
 
 namespace platform {

@@ -31,6 +31,57 @@ std::string WithParameters(std::string& capability, long first, long second = 0)
   return value == nullptr ? std::string() : std::string(value);
 }
 
+// The strings of the terminal entry set up.
+TerminalStrings EntryStrings() {
+  TerminalStrings strings;
+  const std::string cup = StringCapability("cup");
+  const std::string setaf = StringCapability("setaf");
+  const std::string setab = StringCapability("setab");
+  strings.move = [format = cup](int row, int column) mutable {
+    return WithParameters(format, row - 1, column - 1);
+  };
+  strings.foreground = [format = setaf](int colour) mutable { return WithParameters(format, colour); };
+  strings.background = [format = setab](int colour) mutable { return WithParameters(format, colour); };
+  strings.reset = StringCapability("sgr0");
+  strings.bold = StringCapability("bold");
+  strings.clear = StringCapability("clear");
+  strings.colours = setaf.empty() || setab.empty() ? 0 : tigetnum(std::string("colors").data());
+  strings.reverse = StringCapability("rev");
+  if (strings.reverse.empty()) strings.reverse = StringCapability("smso");
+  strings.utf8 = LocaleIsUtf8();
+  return strings;
+}
+
+// The keys whose strings a terminal entry may define, beyond the generic rules.
+struct TerminfoKey {
+  const char* name;
+  Key key;
+};
+constexpr TerminfoKey kTerminfoKeys[] = {
+    {"kf1", KeyOf(PcKey::F1)},
+    {"kf2", KeyOf(PcKey::F2)},
+    {"kf3", KeyOf(PcKey::F3)},
+    {"kf4", KeyOf(PcKey::F4)},
+    {"kf5", KeyOf(PcKey::F5)},
+    {"kf6", KeyOf(PcKey::F6)},
+    {"kf7", KeyOf(PcKey::F7)},
+    {"kf8", KeyOf(PcKey::F8)},
+    {"kf9", KeyOf(PcKey::F9)},
+    {"kf10", KeyOf(PcKey::F10)},
+    {"kcuu1", KeyOf(PcKey::Up)},
+    {"kcud1", KeyOf(PcKey::Down)},
+    {"kcub1", KeyOf(PcKey::Left)},
+    {"kcuf1", KeyOf(PcKey::Right)},
+    {"khome", KeyOf(PcKey::Home)},
+    {"kend", KeyOf(PcKey::End)},
+    {"kpp", KeyOf(PcKey::PageUp)},
+    {"knp", KeyOf(PcKey::PageDown)},
+    {"kich1", KeyOf(PcKey::Insert)},
+    {"kdch1", KeyOf(PcKey::Delete)},
+    {"kcbt", ExtendedKey(kShiftTabScanCode)},
+    {"kent", CharacterKey(kEnterCharacter)},
+};
+
 }  // namespace
 
 TerminalStrings AnsiStrings() {
@@ -97,55 +148,13 @@ TerminalDescription DescribeTerminal(const char* term, int fd) {
     return description;
   }
 
-  TerminalStrings& strings = description.strings;
-  const std::string cup = StringCapability("cup");
-  const std::string setaf = StringCapability("setaf");
-  const std::string setab = StringCapability("setab");
-  strings.move = [format = cup](int row, int column) mutable {
-    return WithParameters(format, row - 1, column - 1);
-  };
-  strings.foreground = [format = setaf](int colour) mutable { return WithParameters(format, colour); };
-  strings.background = [format = setab](int colour) mutable { return WithParameters(format, colour); };
-  strings.reset = StringCapability("sgr0");
-  strings.bold = StringCapability("bold");
-  strings.clear = StringCapability("clear");
-  strings.colours = setaf.empty() || setab.empty() ? 0 : tigetnum(std::string("colors").data());
-  strings.reverse = StringCapability("rev");
-  if (strings.reverse.empty()) strings.reverse = StringCapability("smso");
-  strings.utf8 = LocaleIsUtf8();
-  description.moves_cursor = !cup.empty();
-
+  description.strings = EntryStrings();
+  description.moves_cursor = !StringCapability("cup").empty();
   description.autowrap_off = StringCapability("rmam");
   description.autowrap_on = StringCapability("smam");
   description.keypad_off = StringCapability("rmkx");
   description.visible_cursor = StringCapability("cnorm");
-
-  // The keys whose strings the terminal defines, beyond the generic rules.
-  const std::pair<const char*, Key> named_keys[] = {
-      {"kf1", KeyOf(PcKey::F1)},
-      {"kf2", KeyOf(PcKey::F2)},
-      {"kf3", KeyOf(PcKey::F3)},
-      {"kf4", KeyOf(PcKey::F4)},
-      {"kf5", KeyOf(PcKey::F5)},
-      {"kf6", KeyOf(PcKey::F6)},
-      {"kf7", KeyOf(PcKey::F7)},
-      {"kf8", KeyOf(PcKey::F8)},
-      {"kf9", KeyOf(PcKey::F9)},
-      {"kf10", KeyOf(PcKey::F10)},
-      {"kcuu1", KeyOf(PcKey::Up)},
-      {"kcud1", KeyOf(PcKey::Down)},
-      {"kcub1", KeyOf(PcKey::Left)},
-      {"kcuf1", KeyOf(PcKey::Right)},
-      {"khome", KeyOf(PcKey::Home)},
-      {"kend", KeyOf(PcKey::End)},
-      {"kpp", KeyOf(PcKey::PageUp)},
-      {"knp", KeyOf(PcKey::PageDown)},
-      {"kich1", KeyOf(PcKey::Insert)},
-      {"kdch1", KeyOf(PcKey::Delete)},
-      {"kcbt", ExtendedKey(kShiftTabScanCode)},
-      {"kent", CharacterKey(kEnterCharacter)},
-  };
-  for (const auto& [name, key] : named_keys) {
+  for (const auto& [name, key] : kTerminfoKeys) {
     const std::string sequence = StringCapability(name);
     // Single bytes are ordinary characters (kbs, a DEL or a Ctrl+H), not sequences.
     if (sequence.size() > 1 && sequence[0] == '\x1b') description.keys.emplace_back(sequence, key);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/backends/win32_console/console_keys.hpp"
-#include "platform/backends/win32_dos/win32_handle.hpp"
-#include "platform/backends/win32_dos/win32_text.hpp"
+#include "platform/backends/win32_system/win32_handle.hpp"
+#include "platform/backends/win32_system/win32_text.hpp"
 
 namespace platform {
 

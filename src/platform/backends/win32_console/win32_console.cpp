@@ -158,19 +158,19 @@ void Win32Console::WriteRow(int row) {
   }
 }
 
-void Win32Console::Show(const Frame& frame) {
+void Win32Console::Show(const Picture& picture) {
   // Only the rows that changed are written, one call each.
   for (int row = 1; row <= kScreenRows; ++row) {
-    const auto begin = frame.cells.begin() + CellOffset(row, 1);
+    const auto begin = picture.cells.begin() + CellOffset(row, 1);
     const auto shown = shown_.begin() + CellOffset(row, 1);
     if (shown_valid_ && std::equal(begin, begin + kBytesPerRow, shown)) continue;
     std::copy(begin, begin + kBytesPerRow, shown);
     WriteRow(row);
   }
   shown_valid_ = true;
-  if (frame.cursor_row != cursor_row_ || frame.cursor_column != cursor_column_ || !cursor_placed_) {
-    cursor_row_ = frame.cursor_row;
-    cursor_column_ = frame.cursor_column;
+  if (picture.cursor_row != cursor_row_ || picture.cursor_column != cursor_column_ || !cursor_placed_) {
+    cursor_row_ = picture.cursor_row;
+    cursor_column_ = picture.cursor_column;
     cursor_placed_ = true;
     const int column = std::clamp(cursor_column_, 1, kScreenColumns);
     ::SetConsoleCursorPosition(output_,

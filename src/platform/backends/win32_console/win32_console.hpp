@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/backends/win32_dos/console_control.hpp"
+#include "platform/backends/win32_system/console_control.hpp"
 #include "platform/faces/display.hpp"
 #include "platform/faces/keyboard.hpp"
 
@@ -30,7 +30,7 @@ class Win32Console final : public Display, public Keyboard {
   Win32Console(const Win32Console&) = delete;
   Win32Console& operator=(const Win32Console&) = delete;
 
-  void Show(const Frame& frame) override;
+  void Show(const Picture& picture) override;
   void WaitForInput() override;
   void SetIntercepting(bool on) override;
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "platform/backends/win32_dos/system_errors.hpp"
 #include "platform/backends/win32_dos/win32_file_system.hpp"
-#include "platform/backends/win32_dos/win32_handle.hpp"
-#include "platform/backends/win32_dos/win32_text.hpp"
+#include "platform/backends/win32_system/system_errors.hpp"
+#include "platform/backends/win32_system/win32_handle.hpp"
+#include "platform/backends/win32_system/win32_text.hpp"
 
 namespace platform {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/backends/win32_dos/system_errors.hpp"
-#include "platform/backends/win32_dos/win32_handle.hpp"
-#include "platform/backends/win32_dos/win32_text.hpp"
+#include "platform/backends/win32_system/system_errors.hpp"
+#include "platform/backends/win32_system/win32_handle.hpp"
+#include "platform/backends/win32_system/win32_text.hpp"
 #include "platform/dos/outcome_words.hpp"
 #include "platform/dos/parse_command_line.hpp"
 #include "platform/faces/failure.hpp"

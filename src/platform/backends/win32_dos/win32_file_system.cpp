@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/backends/win32_dos/system_errors.hpp"
-#include "platform/backends/win32_dos/win32_handle.hpp"
-#include "platform/backends/win32_dos/win32_text.hpp"
+#include "platform/backends/win32_system/system_errors.hpp"
+#include "platform/backends/win32_system/win32_handle.hpp"
+#include "platform/backends/win32_system/win32_text.hpp"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/backends/win32_dos/win32_text.hpp"
+#include "platform/backends/win32_system/win32_text.hpp"
 
 namespace entry {
 

@@ -1,6 +1,6 @@
 // macOS: renamex_np's swap, fcopyfile, F_FULLFSYNC, the program's file from dyld,
 // and select() for the terminal, as poll() there serves no devices.
-#include "platform/backends/posix_dos/system_calls.hpp"
+#include "platform/backends/posix_system/system_calls.hpp"
 
 #include <copyfile.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/backends/posix_dos/poll_by_select.hpp"
+#include "platform/backends/posix_system/poll_by_select.hpp"
 
 namespace platform {
 

@@ -2,13 +2,13 @@
 // way on: a rename in place of the exchange, the read and write loop for a copy, and
 // the patcher beside the aircraft files, as the program's own place is unknown. The
 // terminal is waited for with select(), which every POSIX system serves for it.
-#include "platform/backends/posix_dos/system_calls.hpp"
+#include "platform/backends/posix_system/system_calls.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/backends/posix_dos/poll_by_select.hpp"
+#include "platform/backends/posix_system/poll_by_select.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/backends/win32_dos/win32_text.hpp"
+#include "platform/backends/win32_system/win32_text.hpp"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-// What a POSIX system gives tintbay's frame besides the services: the lock of
+// What a POSIX system gives tintbay's entry besides the services: the lock of
 // the directory, the watch on the signals that end the program, the terminal
 // through terminfo and its colour samples, and the patcher installed with the
 // program.
@@ -14,8 +14,8 @@
 #include "entry/backend.hpp"
 #include "entry/installed_patcher.hpp"
 #include "entry/system_words.hpp"
-#include "platform/backends/posix_dos/directory_lock.hpp"
-#include "platform/backends/posix_dos/signals.hpp"
+#include "platform/backends/posix_system/directory_lock.hpp"
+#include "platform/backends/posix_system/signals.hpp"
 #include "platform/backends/posix_terminal/terminal.hpp"
 #include "platform/backends/posix_terminal/terminal_swatches.hpp"
 
@@ -23,22 +23,22 @@ namespace entry {
 
 class PosixBackend final : public Backend {
  public:
-  explicit PosixBackend(const Services& given) : Backend(given, kPosixWords) {}
+  explicit PosixBackend(const SystemServices& given) : Backend(given, kPosixWords) {}
 
   std::string InstalledPatcher() override { return entry::InstalledPatcher(); }
   std::unique_ptr<platform::Swatches> OutputSwatches() override {
     return platform::TerminalSwatches::Of(STDOUT_FILENO, std::getenv("TERM"), std::getenv("NO_COLOR"));
   }
-  std::unique_ptr<Held> LockDirectory() override { return HoldUnlessBusy<platform::DirectoryLock>(); }
-  std::unique_ptr<Held> WatchTermination() override { return Hold<platform::SignalWatch>(); }
+  std::unique_ptr<Guard> LockDirectory() override { return GuardUnlessBusy<platform::DirectoryLock>(); }
+  std::unique_ptr<Guard> WatchTermination() override { return MakeGuard<platform::SignalWatch>(); }
   std::string WhyNoTerminal() override { return platform::WhyNotATerminal(STDIN_FILENO, STDOUT_FILENO); }
 
   /// The terminal of the standard input and output, of the type $TERM names.
   TakenTerminal TakeTerminal() override {
-    auto held =
-        std::make_unique<Holding<platform::Terminal>>(STDIN_FILENO, STDOUT_FILENO, std::getenv("TERM"));
-    platform::Terminal& terminal = held->held;
-    return {std::move(held), terminal, terminal, terminal.assumption()};
+    auto guard =
+        std::make_unique<GuardOf<platform::Terminal>>(STDIN_FILENO, STDOUT_FILENO, std::getenv("TERM"));
+    platform::Terminal& terminal = guard->kept;
+    return {std::move(guard), terminal, terminal, terminal.assumption()};
   }
 };
 

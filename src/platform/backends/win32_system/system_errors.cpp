@@ -1,4 +1,4 @@
-#include "platform/backends/win32_dos/system_errors.hpp"
+#include "platform/backends/win32_system/system_errors.hpp"
 
 #include <windows.h>
 

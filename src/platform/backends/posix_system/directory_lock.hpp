@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/backends/posix_dos/posix_fd.hpp"
+#include "platform/backends/posix_system/posix_fd.hpp"
 
 namespace platform {
 

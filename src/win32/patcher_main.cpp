@@ -9,8 +9,8 @@
 
 #include "patcher/patcher.hpp"
 #include "platform/backends/win32_dos/win32_byte_files.hpp"
-#include "platform/backends/win32_dos/win32_streams.hpp"
-#include "platform/backends/win32_dos/win32_text.hpp"
+#include "platform/backends/win32_system/win32_streams.hpp"
+#include "platform/backends/win32_system/win32_text.hpp"
 
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> words;

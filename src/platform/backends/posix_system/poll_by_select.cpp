@@ -1,4 +1,4 @@
-#include "platform/backends/posix_dos/poll_by_select.hpp"
+#include "platform/backends/posix_system/poll_by_select.hpp"
 
 #include <sys/select.h>
 

@@ -1,4 +1,4 @@
-#include "platform/backends/posix_dos/signals.hpp"
+#include "platform/backends/posix_system/signals.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,8 +9,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/backends/posix_dos/posix_fd.hpp"
-#include "platform/backends/posix_dos/system_errors.hpp"
+#include "platform/backends/posix_system/posix_fd.hpp"
+#include "platform/backends/posix_system/system_errors.hpp"
 #include "platform/faces/failure.hpp"
 
 namespace platform {

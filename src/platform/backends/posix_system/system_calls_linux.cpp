@@ -1,6 +1,6 @@
 // Linux: renameat2's exchange, a clone by FICLONE, copy_file_range, fsync, and the
 // program's file from /proc.
-#include "platform/backends/posix_dos/system_calls.hpp"
+#include "platform/backends/posix_system/system_calls.hpp"
 
 #include <fcntl.h>
 #include <linux/fs.h>

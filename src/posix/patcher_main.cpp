@@ -7,7 +7,7 @@
 
 #include "patcher/patcher.hpp"
 #include "platform/backends/posix_dos/posix_byte_files.hpp"
-#include "platform/backends/posix_dos/posix_streams.hpp"
+#include "platform/backends/posix_system/posix_streams.hpp"
 
 int main(int argc, char** argv) {
   // Past a file size limit a write fails, and the file stays as it was.

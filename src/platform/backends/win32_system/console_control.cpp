@@ -1,4 +1,4 @@
-#include "platform/backends/win32_dos/console_control.hpp"
+#include "platform/backends/win32_system/console_control.hpp"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-// What Windows gives tintbay's frame besides the services: the lock of the
+// What Windows gives tintbay's entry besides the services: the lock of the
 // folder, the watch on the console's requests to end, the console and its colour
 // samples, the patcher beside tintbay.exe, and the wait for a key that keeps a
 // refusal or a failure readable in a console window of the program's own.
@@ -17,8 +17,8 @@
 #include "platform/backends/win32_console/console_swatches.hpp"
 #include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_console/win32_console.hpp"
-#include "platform/backends/win32_dos/console_control.hpp"
-#include "platform/backends/win32_dos/directory_lock.hpp"
+#include "platform/backends/win32_system/console_control.hpp"
+#include "platform/backends/win32_system/directory_lock.hpp"
 
 namespace entry {
 
@@ -28,24 +28,24 @@ inline constexpr std::string_view kPressAnyKey = "Press any key to close this wi
 class WindowsBackend final : public Backend {
  public:
   /// `window`: the console's window, for a start by double-click.
-  WindowsBackend(const Services& given, platform::ConsoleWindow& window)
+  WindowsBackend(const SystemServices& given, platform::ConsoleWindow& window)
       : Backend(given, kWindowsWords), window_(window) {}
 
   std::string InstalledPatcher() override { return entry::InstalledPatcher(); }
   std::unique_ptr<platform::Swatches> OutputSwatches() override {
     return platform::ConsoleSwatches::Of(::GetStdHandle(STD_OUTPUT_HANDLE), std::getenv("NO_COLOR"));
   }
-  std::unique_ptr<Held> LockDirectory() override { return HoldUnlessBusy<platform::DirectoryLock>(); }
-  std::unique_ptr<Held> WatchTermination() override { return Hold<platform::ConsoleControl>(); }
+  std::unique_ptr<Guard> LockDirectory() override { return GuardUnlessBusy<platform::DirectoryLock>(); }
+  std::unique_ptr<Guard> WatchTermination() override { return MakeGuard<platform::ConsoleControl>(); }
   std::string WhyNoTerminal() override {
     return platform::WhyNotAConsole(::GetStdHandle(STD_INPUT_HANDLE), ::GetStdHandle(STD_OUTPUT_HANDLE));
   }
 
   /// The console of the standard handles, with its own watch for requests to end.
   TakenTerminal TakeTerminal() override {
-    auto held = std::make_unique<Holding<Console>>();
-    platform::Win32Console& console = held->held.console;
-    return {std::move(held), console, console, {}};
+    auto guard = std::make_unique<GuardOf<Console>>();
+    platform::Win32Console& console = guard->kept.console;
+    return {std::move(guard), console, console, {}};
   }
 
   /// Started by a double-click, the program has a console window of its own,

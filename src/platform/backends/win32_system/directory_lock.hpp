@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backends/win32_dos/win32_handle.hpp"
+#include "platform/backends/win32_system/win32_handle.hpp"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/backends/win32_dos/win32_streams.hpp"
+#include "platform/backends/win32_system/win32_streams.hpp"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "platform/backends/win32_dos/win32_handle.hpp"
+#include "platform/backends/win32_system/win32_handle.hpp"
 
 namespace platform {
 

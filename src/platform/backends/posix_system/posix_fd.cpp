@@ -1,4 +1,4 @@
-#include "platform/backends/posix_dos/posix_fd.hpp"
+#include "platform/backends/posix_system/posix_fd.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "platform/backends/win32_dos/win32_handle.hpp"
+#include "platform/backends/win32_system/win32_handle.hpp"
 #include "platform/faces/termination.hpp"
 
 namespace platform {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "entry/memory_reserve.hpp"
-#include "entry/posix_backend.hpp"
 #include "entry/run_tintbay.hpp"
 #include "platform/backends/posix_dos/posix_byte_files.hpp"
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
-#include "platform/backends/posix_dos/posix_streams.hpp"
+#include "platform/backends/posix_system/posix_streams.hpp"
+#include "posix/posix_backend.hpp"
 
 int main(int argc, char** argv) {
   platform::PosixFileSystem files;

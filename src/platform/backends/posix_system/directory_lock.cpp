@@ -1,4 +1,4 @@
-#include "platform/backends/posix_dos/directory_lock.hpp"
+#include "platform/backends/posix_system/directory_lock.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/backends/posix_dos/system_errors.hpp"
+#include "platform/backends/posix_system/system_errors.hpp"
 #include "platform/faces/failure.hpp"
 
 namespace platform {

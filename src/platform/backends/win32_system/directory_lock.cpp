@@ -1,12 +1,12 @@
-#include "platform/backends/win32_dos/directory_lock.hpp"
+#include "platform/backends/win32_system/directory_lock.hpp"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/backends/win32_dos/system_errors.hpp"
-#include "platform/backends/win32_dos/win32_text.hpp"
+#include "platform/backends/win32_system/system_errors.hpp"
+#include "platform/backends/win32_system/win32_text.hpp"
 #include "platform/faces/failure.hpp"
 
 namespace platform {

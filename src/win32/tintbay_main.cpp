@@ -8,12 +8,12 @@
 
 #include "entry/memory_reserve.hpp"
 #include "entry/run_tintbay.hpp"
-#include "entry/windows_backend.hpp"
 #include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_dos/win32_byte_files.hpp"
 #include "platform/backends/win32_dos/win32_command_interpreter.hpp"
 #include "platform/backends/win32_dos/win32_file_system.hpp"
-#include "platform/backends/win32_dos/win32_streams.hpp"
+#include "platform/backends/win32_system/win32_streams.hpp"
+#include "win32/win32_backend.hpp"
 
 int main(int argc, char** argv) {
   platform::Win32FileSystem files;

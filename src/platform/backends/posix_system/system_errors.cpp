@@ -1,4 +1,4 @@
-#include "platform/backends/posix_dos/system_errors.hpp"
+#include "platform/backends/posix_system/system_errors.hpp"
 
 #include <algorithm>
 #include <cerrno>

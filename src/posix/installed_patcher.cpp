@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/backends/posix_dos/system_calls.hpp"
+#include "platform/backends/posix_system/system_calls.hpp"
 
 namespace entry {
 

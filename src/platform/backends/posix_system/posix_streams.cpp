@@ -1,10 +1,10 @@
-#include "platform/backends/posix_dos/posix_streams.hpp"
+#include "platform/backends/posix_system/posix_streams.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/backends/posix_dos/posix_fd.hpp"
+#include "platform/backends/posix_system/posix_fd.hpp"
 
 namespace platform {
 
