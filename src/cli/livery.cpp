@@ -60,6 +60,16 @@ std::optional<std::size_t> OffsetOf(std::string_view word) {
   return value;
 }
 
+// Keeps what is written: a bad line's reason is made up before it is told.
+class TextOutput final : public platform::OutputStream {
+ public:
+  bool Write(std::string_view bytes) override {
+    text.append(bytes);
+    return true;
+  }
+  std::string text;
+};
+
 bool Holds(const std::vector<int>& items, int item) {
   return std::find(items.begin(), items.end(), item) != items.end();
 }
@@ -131,7 +141,7 @@ class Reader {
   template <typename Say>
   void Bad(const Say& say) {
     if (livery.bad_count++ >= kBadLinesTold) return;
-    print::TextOutput text;
+    TextOutput text;
     print::Printer printer(text);
     say(printer);
     printer.Flush();
@@ -236,20 +246,19 @@ class Reader {
       Bad([&](print::Printer& say) { say.Text(aircraft.aircraft_file).Text(": ").Text(*why); });
       return;
     }
-    for (const Given& given : given_) {
-      if (given.file != aircraft.aircraft_file || given.offset != offset || given.value == *value) continue;
+    // Each byte is held once, with the first line that gives it its colour.
+    const auto same_byte = [&](const Given& given) {
+      return given.file == aircraft.aircraft_file && given.offset == offset;
+    };
+    if (const auto given = std::find_if(given_.begin(), given_.end(), same_byte); given == given_.end()) {
+      given_.push_back({aircraft.aircraft_file, offset, *value, number_});
+    } else if (given->value != *value) {
       Bad([&](print::Printer& say) {
-        PrintOffset(say.Text("line ")
-                        .Decimal(static_cast<unsigned long>(given.line))
-                        .Text(" gives ")
-                        .Text(given.file)
-                        .Char(' '),
-                    offset);
-        say.Text(" another colour");
+        say.Text("line ").Decimal(static_cast<unsigned long>(given->line)).Text(" gives ").Text(given->file);
+        PrintOffset(say.Char(' '), offset).Text(" another colour");
       });
       return;
     }
-    given_.push_back({aircraft.aircraft_file, offset, *value, number_});
     const auto same = [&](const PartChange& listed) {
       return listed.aircraft == aircraft_ && listed.part == numbered[0];
     };

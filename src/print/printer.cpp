@@ -113,9 +113,4 @@ Printer& Printer::Record(bool written) {
   return *this;
 }
 
-bool TextOutput::Write(std::string_view bytes) {
-  text.append(bytes);
-  return true;
-}
-
 }  // namespace print

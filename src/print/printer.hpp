@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "platform/faces/streams.hpp"
@@ -51,13 +50,6 @@ class Printer {
   std::array<char, 4096> buffer_;
   std::size_t used_ = 0;
   bool failed_ = false;
-};
-
-/// Keeps what is written, for a text that is made up before it is shown.
-class TextOutput final : public platform::OutputStream {
- public:
-  bool Write(std::string_view bytes) override;
-  std::string text;
 };
 
 }  // namespace print
