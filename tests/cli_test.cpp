@@ -100,9 +100,10 @@ struct Directory {
     out.fail = output_fails;
     platform::fake::FakeSwatches swatches(out);
     swatches.fail = swatches_fail;
-    const int status = RunRequest(ParseArguments(arguments, entry::kPosixWords),
-                                  {aircraft, files, interpreter, input, "", [this] { return BeginChange(); }},
-                                  entry::kPosixWords, out, with_swatches ? &swatches : nullptr, errors);
+    const int status = RunRequest(
+        ParseArguments(arguments, *words),
+        {aircraft, files, interpreter, input, "", words->installed_patcher, [this] { return BeginChange(); }},
+        *words, out, with_swatches ? &swatches : nullptr, errors);
     return {status, out.text, errors.text};
   }
 
@@ -118,6 +119,7 @@ struct Directory {
   bool output_fails = false;
   bool with_swatches = false;  ///< the output shows colours
   bool swatches_fail = false;
+  const SystemWords* words = &entry::kPosixWords;
 };
 
 // --- names ---------------------------------------------------------------------
@@ -310,7 +312,7 @@ TEST(SetTest, AChangeThatFailsLeavesNoTemporaryFile) {
                 },
                 1, "tintbay: sim2.air not changed: the byte was not written\n", 2},
            Case{"no patcher to copy", [](Directory& d) { d.files.files.erase("tintbay.ovl"); }, 1,
-                "tintbay: sim2.air not changed: tintbay.ovl not found\n", 2},
+                "tintbay: sim2.air not changed: tintbay.ovl not found here or installed with tintbay\n", 2},
            Case{"the script cannot be written",
                 [](Directory& d) { d.files.write_failures["ff"] = platform::WriteError::DiskFull; }, 1,
                 "tintbay: sim2.air not changed: disk full\n", 1},
@@ -724,7 +726,7 @@ TEST(CommandLineTest, OptionsAndRefusals) {
   for (const char* word :
        {"--list [AIRCRAFT]", "--set AIRCRAFT PART COLOUR", "tintbay --set \"learjet [fs5.0a]\" 2 red",
         "tintbay -h | --help | -V | --version\n", "\n  -h, --help          show this text\n",
-        "patcher tintbay.ovl beside them or the one installed with the program.\n",
+        "patcher tintbay.ovl beside them or the one installed with tintbay.\n",
         "needs a terminal of at least 80x25", "(F10, the end of --set or --apply, a signal)", "Exit status",
         "tintbay --apply FILE\n", "tintbay --list > livery.txt",
         "line in a livery, 128+N when signal N ended it.\n", "d.exe", " ff ", "F10"}) {
@@ -755,6 +757,25 @@ TEST(CommandLineTest, OptionsAndRefusals) {
     EXPECT_EQ(directory.Run(c.arguments), (Directory::Result{2, "", c.errors}));
   }
   EXPECT_EQ(ParseArguments({}, entry::kPosixWords).action, Action::Menus);
+}
+
+// On Windows the help and the refusals speak of the console and of folders, and
+// send to /?.
+TEST(CommandLineTest, WindowsWordsInTheHelpAndTheRefusals) {
+  Directory directory;
+  directory.words = &entry::kWindowsWords;
+  const Directory::Result help = directory.Run({"/?"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* words : {"Run it in the simulator's folder, where the aircraft files are, with its\n",
+                            "patcher tintbay.ovl beside them or the one beside tintbay.exe.\n",
+                            "needs a console of at least 80x25.\n", "needs no console\n",
+                            "d.exe in the current folder at start,\n"}) {
+    EXPECT_NE(help.out.find(words), std::string::npos) << words;
+  }
+  for (const char* word : {"terminal", "directory"})
+    EXPECT_EQ(help.out.find(word), std::string::npos) << word;
+  EXPECT_EQ(directory.Run({"--bogus"}),
+            (Directory::Result{2, "", "tintbay: unknown argument (--bogus; try tintbay /?)\n"}));
 }
 
 // What came from outside is shown as text: a terminal acts on none of its bytes.
@@ -789,6 +810,31 @@ TEST(CommandLineTest, NamesFromOutsideAreEchoedSoThatNoTerminalActsOnThem) {
   EXPECT_TRUE(set.errors.starts_with("tintbay: no aircraft \"\\e]0;x\\x07\"; the choices are:\n"))
       << set.errors;
   EXPECT_EQ(set.errors.find('\x1b'), std::string::npos);
+}
+
+// Where the printer's buffer ends inside a character of UTF-8, the character goes
+// whole into the next write: a console would show each half as a character.
+TEST(CommandLineTest, APrinterNeverCutsACharacterBetweenTwoWrites) {
+  struct Writes final : platform::OutputStream {
+    bool Write(std::string_view bytes) override {
+      writes.emplace_back(bytes);
+      return true;
+    }
+    std::vector<std::string> writes;
+  };
+  for (const std::size_t before : {4093u, 4094u, 4095u, 4096u}) {
+    SCOPED_TRACE(before);
+    Writes out;
+    const std::string text = std::string(before, 'a') + "\xe2\x82\xac" + "b";
+    print::Printer(out).Text(text).Flush();
+    std::string joined;
+    for (const std::string& bytes : out.writes) {
+      EXPECT_NE(static_cast<unsigned char>(bytes.front()) & 0xC0, 0x80)
+          << "a write that begins inside a character";
+      joined += bytes;
+    }
+    EXPECT_EQ(joined, text);
+  }
 }
 
 TEST(CommandLineTest, AWriteErrorOnTheOutputIsStatusOne) {

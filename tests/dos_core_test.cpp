@@ -9,6 +9,7 @@
 
 #include "platform/dos/outcome_words.hpp"
 #include "platform/dos/parse_command_line.hpp"
+#include "platform/faces/failure.hpp"
 
 namespace platform {
 namespace {
@@ -75,6 +76,29 @@ TEST(OutcomeWordsTest, AProgramThatFailedIsNamedByItsLastLineElseByItsStatus) {
   const CommandOutcome succeeded = ProgramEnded("d.exe", 0, nothing);
   EXPECT_TRUE(succeeded.succeeded);
   EXPECT_EQ(succeeded.exit_status, 0);
+}
+
+// The limit counts characters, as the interpreter's line holds them, not the
+// bytes of their UTF-8; a byte of no character counts as one. The refusal names
+// the line by its first 20 characters, none of them cut.
+TEST(ParseCommandLineTest, TheLengthLimitCountsCharacters) {
+  auto refusal = [](const std::string& line) -> std::optional<std::string> {
+    try {
+      ThrowIfTooLong(line);
+    } catch (const PlatformFailure& failure) {
+      return failure.subject();
+    }
+    return std::nullopt;
+  };
+  std::string longest;
+  for (int i = 0; i < 31; ++i) longest += "\xe2\x82\xac\xc3\xbc\xf0\x9f\x9b\xa9o";  // "€ü🛩o", 10 bytes
+  EXPECT_EQ(refusal(longest), std::nullopt) << "124 characters in 310 bytes";
+  EXPECT_EQ(refusal(std::string(124, 'a')), std::nullopt);
+  EXPECT_EQ(refusal(std::string(124, '\xff')), std::nullopt);
+  EXPECT_EQ(refusal(std::string(125, '\xff')), std::string(20, '\xff') + "...");
+  std::string first_twenty;
+  for (int i = 0; i < 5; ++i) first_twenty += "\xe2\x82\xac\xc3\xbc\xf0\x9f\x9b\xa9o";
+  EXPECT_EQ(refusal(longest + "\xc3\xbc"), first_twenty + "...");
 }
 
 TEST(OutcomeWordsTest, AMissingCopySourceIsNamedByItsFileName) {

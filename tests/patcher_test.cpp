@@ -223,12 +223,13 @@ TEST(PatcherTest, TheExitStatusIsTheReasonOfTheLastFailure) {
     EXPECT_NE(usage.find(line), std::string::npos);
     EXPECT_EQ(ReasonOfExitStatus(reason.exit_status), &reason);
   }
-  for (const int status : {0, 1, 2, 24}) EXPECT_EQ(ReasonOfExitStatus(status), nullptr) << status;
+  for (const int status : {0, 1, 2, 25}) EXPECT_EQ(ReasonOfExitStatus(status), nullptr) << status;
   // A status keeps its meaning from release to release: the reasons added since the
   // first come last.
   EXPECT_EQ(ReasonOf(FileError::CannotWrite).exit_status, 13);
   EXPECT_EQ(ReasonOf(patcher::Error::OutputFailed).exit_status, 22);
   EXPECT_EQ(ReasonOf(FileError::TooManyFiles).exit_status, 23);
+  EXPECT_EQ(ReasonOf(FileError::InUse).exit_status, 24);
 }
 
 // A read-only file is never written and never reported as written, whether or not

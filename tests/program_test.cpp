@@ -525,17 +525,31 @@ TEST(ProgramTest, AnyOtherFailureEndsThroughTheFailureWords) {
   }
 }
 
+// With no patcher here nor where the installed one lies, the notice names both
+// places, in the two lines of the box that a reason so long takes.
 TEST(ProgramTest, AJobAfterAFailedStartUpCopyGivesTheReasonOfTheCopy) {
-  ProgramHarness h;
-  h.interpreter.on_run = [](std::string_view line) {
-    return platform::NotRun(line == kInstall ? "tintbay.ovl not found here" : "d.exe not found");
+  struct Case {
+    std::string_view installed_place;
+    const char* first_line;
+    const char* second_line;
   };
-  h.Choose(1);
-  h.Choose(1);
-  h.Choose(1);
-  EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
-  EXPECT_EQ(ShownRow(h, 14, 31), "▒║ sim4.air not changed:      ║");
-  EXPECT_EQ(ShownRow(h, 15, 31), "▒║ tintbay.ovl not found here ║");
+  for (const Case& c :
+       {Case{"", "sim4.air not changed:", "tintbay.ovl not found here"},
+        Case{"beside tintbay.exe", "tintbay.ovl not found here", "or beside tintbay.exe"},
+        Case{"installed with tintbay", "tintbay.ovl not found here", "or installed with tintbay"}}) {
+    SCOPED_TRACE(c.second_line);
+    ProgramHarness h;
+    h.machine.installed_place = c.installed_place;
+    h.interpreter.on_run = [](std::string_view line) {
+      return platform::NotRun(line == kInstall ? "tintbay.ovl not found here" : "d.exe not found");
+    };
+    h.Choose(1);
+    h.Choose(1);
+    h.Choose(1);
+    EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
+    EXPECT_EQ(ShownRow(h, 14, 31), NoticeRow(c.first_line));
+    EXPECT_EQ(ShownRow(h, 15, 31), NoticeRow(c.second_line));
+  }
 }
 
 // The notice reads the patcher's reason from its exit status, never from its
@@ -551,12 +565,41 @@ TEST(FailedJobTest, TheNoticeTakesThePatchersWordsForItsExitStatus) {
       {{false, "d.exe: ended with status 1", 1}, "d.exe: ended with status 1"},
       {{false, "d.exe not found", std::nullopt}, "d.exe not found"},
       {{false, "d.exe: stopped by signal 9, a long way from here", std::nullopt},
-       "d.exe: stopped by signal 9,"},
+       "d.exe: stopped by signal 9, a long way from here"},
       {{false, "", std::nullopt}, "the patcher failed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
     EXPECT_EQ(patch::NoticeWordsOfRun(c.outcome), c.words);
+  }
+}
+
+// A reason too long for the line below the file's takes both lines, broken after
+// a word where one ends in time, and what does not fit is cut.
+TEST(FailedJobTest, AReasonTooLongForOneLineTakesBoth) {
+  struct Case {
+    std::string reason;
+    const char* first_line;
+    const char* second_line;
+  };
+  const Case cases[] = {
+      {"the byte was not written", "dc9simul.air not changed:", "the byte was not written"},
+      {std::string(27, 'x'), "dc9simul.air not changed:", "xxxxxxxxxxxxxxxxxxxxxxxxxxx"},
+      {std::string(27, 'x') + " y", "xxxxxxxxxxxxxxxxxxxxxxxxxxx", "y"},
+      {"d.exe: stopped by signal 9, a long way from here", "d.exe: stopped by signal 9,",
+       "a long way from here"},
+      {std::string(30, 'z') + " tail", "zzzzzzzzzzzzzzzzzzzzzzzzzzz", "zzz tail"},
+      {"The process cannot access the file because it is being used by another process",
+       "The process cannot access", "the file because it is bein"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    screen::ScreenBuffer screen;
+    patch::DrawFailedJobNotice(screen, {"dc9simul.air", c.reason});
+    auto padded = [](std::string line) {
+      return line + std::string(patch::kNoticeTextWidth - line.size(), ' ');
+    };
+    EXPECT_EQ(Glyphs(screen.memory(), {14, 4, 15, 30}), Lines({padded(c.first_line), padded(c.second_line)}));
   }
 }
 

@@ -83,7 +83,8 @@ struct Fakes {
 };
 
 constexpr std::string_view kHelpOptions[] = {"--help"};
-constexpr cli::SystemWords kWords{kHelpOptions, "", "a signal", "", "See the fakes."};
+constexpr cli::SystemWords kWords{kHelpOptions,     "",       "a signal", "",
+                                  "See the fakes.", "--help", "terminal", "directory"};
 
 class FakeBackend final : public Fakes, public entry::Backend {
  public:

@@ -16,6 +16,7 @@
 #include "platform/backends/win32_console/console_window.hpp"
 #include "platform/backends/win32_console/win32_console.hpp"
 #include "platform/backends/win32_system/console_control.hpp"
+#include "platform/backends/win32_system/win32_streams.hpp"
 #include "platform/faces/display.hpp"
 #include "platform/faces/key.hpp"
 #include "platform/pc/cp437.hpp"
@@ -143,6 +144,38 @@ TEST_F(Win32ConsoleTest, WritesOnlyTheRowsThatChanged) {
   EXPECT_EQ(Cell(10, 3).Attributes, 0x0A);
 }
 
+// The console made smaller and back, with no event that tells of it (wine sends
+// none): the first key after it finds it at another size, and the whole screen
+// is shown again, made 80x25, not only the rows that changed.
+TEST_F(Win32ConsoleTest, AConsoleFoundAtAnotherSizeWhenAKeyArrivesGetsTheWholeScreenAgain) {
+  platform::Win32Console console(input, output, control);
+  Screen screen;
+  screen.Put(4, 3, "bar", 0x0A);
+  console.Show(screen.picture(11, 1));
+  const SMALL_RECT smaller{0, 0, 69, 19};
+  ASSERT_TRUE(::SetConsoleWindowInfo(output, TRUE, &smaller));
+  ASSERT_TRUE(::SetConsoleScreenBufferSize(output, COORD{70, 20}));
+  ASSERT_EQ(Info().dwSize.Y, 20);
+  // What the console lost in the change.
+  DWORD written = 0;
+  ::FillConsoleOutputCharacterW(output, L' ', 70 * 20, COORD{0, 0}, &written);
+  ::FlushConsoleInputBuffer(input);
+
+  console.Show(screen.picture(11, 1));
+  EXPECT_EQ(Cell(4, 3).Char.UnicodeChar, L' ') << "the same picture again: nothing written";
+  Press(VK_DOWN, 0);
+  EXPECT_EQ(console.ReadKey(), KeyOf(PcKey::Down));
+  EXPECT_EQ(Info().dwSize.X, 80);
+  EXPECT_EQ(Info().dwSize.Y, 25);
+  EXPECT_EQ(Info().srWindow.Bottom, 24);
+  EXPECT_EQ(Cell(4, 3).Char.UnicodeChar, L'b');
+  EXPECT_EQ(Cell(4, 3).Attributes, 0x0A);
+  EXPECT_EQ(Cell(1, 1).Char.UnicodeChar, 0x2592);
+  EXPECT_EQ(Cell(25, 80).Char.UnicodeChar, 0x2592);
+  EXPECT_EQ(Cell(25, 80).Attributes, 0x17);
+  EXPECT_EQ(Info().dwCursorPosition.Y, 10) << "the cursor where the screen has it";
+}
+
 TEST_F(Win32ConsoleTest, InterceptsF1AndF10WithAnyModifierOnlyWhileInterceptionIsOn) {
   platform::Win32Console console(input, output, control);
   RecordingInterceptor interceptor;
@@ -255,6 +288,28 @@ TEST_F(Win32ConsoleTest, GivesTheConsoleBackWithTheLastScreenInIt) {
   EXPECT_EQ(Cell(1, 1).Attributes, 0x0F);
   EXPECT_EQ(after.dwCursorPosition.X, 0);
   EXPECT_EQ(after.dwCursorPosition.Y, 1) << "on the row after the farewell line";
+}
+
+// Text in UTF-8 reaches the console as its characters, whatever the console's
+// code page (437 here): "ü" is one cell ü, not the two cells of its UTF-8 bytes
+// in that code page (├╝), also where a character of four bytes comes at the end of
+// what one buffer holds.
+TEST_F(Win32ConsoleTest, TextInUtf8IsShownAsItsCharacters) {
+  ASSERT_EQ(::GetConsoleOutputCP(), 437u);
+  platform::HandleOutput console(output);
+  ASSERT_TRUE(::SetConsoleCursorPosition(output, COORD{0, 7}));
+  EXPECT_TRUE(console.Write("M\xc3\xbcller \xe2\x82\xac\n"));
+  std::string long_line(1021, 'a');
+  long_line += "\xf0\x9f\x9b\xa9\n";
+  EXPECT_TRUE(console.Write(long_line));
+  std::wstring row(80, L' ');
+  DWORD read = 0;
+  ::ReadConsoleOutputCharacterW(output, row.data(), 80, COORD{0, 7}, &read);
+  EXPECT_EQ(row.substr(0, row.find_last_not_of(L' ') + 1), L"M\u00fcller \u20ac");
+  ::ReadConsoleOutputCharacterW(output, row.data(), 80,
+                                COORD{0, static_cast<SHORT>(Info().dwCursorPosition.Y - 1)}, &read);
+  EXPECT_EQ(row.substr(0, row.find_last_not_of(L' ') + 1), std::wstring(1021 % 80, L'a') + L"\U0001F6E9");
+  EXPECT_EQ(Info().dwCursorPosition.X, 0) << "CR LF ends the line";
 }
 
 TEST_F(Win32ConsoleTest, ASampleIsTwoBlocksInThePcColourAndTheConsoleKeepsItsColours) {

@@ -15,6 +15,7 @@
 
 #include "entry/installed_patcher.hpp"
 #include "entry/run_tintbay.hpp"
+#include "patch/failed_job.hpp"
 #include "patch/patch_request.hpp"
 #include "platform/backends/win32_console/console_keys.hpp"
 #include "platform/backends/win32_console/console_window.hpp"
@@ -394,6 +395,30 @@ TEST_F(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded
   }
 }
 
+// A file that another program holds open and shares with none (as the running
+// simulator or an editor may hold it) is in use, not refused for want of rights:
+// to load, to write back, and to the patcher that tintbay runs.
+TEST_F(Win32ByteFilesTest, AFileHeldByAnotherProgramIsInUse) {
+  WriteFile("SIM2.AIR", std::string(1024, 'a'));
+  platform::LoadedFile loaded = files.Load("SIM2.AIR");
+  std::vector<std::uint8_t> changed = loaded.bytes;
+  changed[0xAE] = 5;
+  std::filesystem::copy_file(PatcherPath(), "d.exe");
+  WriteFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n");
+  {
+    const platform::UniqueHandle held(
+        ::CreateFileW(L"SIM2.AIR", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(files.Load("sim2.air").error, FileError::InUse);
+    EXPECT_EQ(files.WriteBack(loaded, changed), FileError::InUse);
+    const platform::CommandOutcome run = platform::Win32CommandInterpreter().Run("d.exe sim2.air<ff >nul");
+    EXPECT_EQ(run.exit_status, 24);
+    EXPECT_EQ(run.reason, "d.exe: sim2.air: in use by another program");
+    EXPECT_EQ(patch::NoticeWordsOfRun(run), "in use by another program");
+  }
+  EXPECT_EQ(ReadFile("SIM2.AIR"), std::string(1024, 'a'));
+}
+
 // A copy that a killed patcher left behind goes with the next write, in place too.
 TEST_F(Win32ByteFilesTest, TheNextWriteDeletesTheCopyAKilledPatcherLeft) {
   WriteFile("SIM2.AIR", std::string(1024, 'a'));
@@ -484,7 +509,7 @@ TEST(WindowsBackendTest, ARefusalWaitsForAKeyOnAConsoleOfItsOwnAndNowhereElse) {
     EXPECT_EQ(entry::RunTintbay(c.arguments, backend), c.status);
     EXPECT_EQ(window.prompts, c.prompts);
     if (c.arguments == second) {
-      EXPECT_EQ(errors.text, "tintbay: another tintbay is running in this directory\n");
+      EXPECT_EQ(errors.text, "tintbay: another tintbay is running in this folder\n");
       EXPECT_TRUE(interpreter.command_lines.empty()) << "nothing copied";
     }
   }

@@ -75,7 +75,8 @@ int RunProgram(Machine& machine) {
   try {
     // Nothing is drawn before the copy, so nothing is shown: the terminal keeps what
     // it showed until the main screen comes.
-    patch::PatchJob job(machine.console, machine.files, machine.aircraft, machine.installed_patcher);
+    patch::PatchJob job(machine.console, machine.files, machine.aircraft, machine.installed_patcher,
+                        machine.installed_place);
     machine.keys.Arm(platform::HotKey::F10);
     RunPasses(machine, job);
     return QuitProgram(machine, job);

@@ -52,6 +52,9 @@ class Machine final : private screen::CheckPoint {
   /// The path of the patcher installed with the program, as the interpreter is to
   /// read it; empty when there is none.
   std::string installed_patcher;
+  /// Where the installed patcher is looked for, in words: "beside tintbay.exe";
+  /// empty for nowhere.
+  std::string_view installed_place;
 
  private:
   void Reached() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "cli/apply_livery.hpp"
 #include "cli/completions.hpp"
@@ -17,7 +18,8 @@ namespace {
 // --help in pieces, between which come the words that each system says its own
 // way (SystemWords): the spellings of --help in the usage, the installed patcher,
 // the spellings in the options, the ends from outside and their exit status, and
-// last where more is told.
+// last where more is told. Within the pieces, "terminal" and "directory" are each
+// system's own words for them.
 constexpr std::string_view kUsage =
     "Usage: tintbay\n"
     "       tintbay --list [AIRCRAFT]\n"
@@ -31,7 +33,7 @@ constexpr std::string_view kWhatItDoes =
     "the aircraft file (sim1.air ... dc9simul.air).\n"
     "\n"
     "Run it in the simulator's directory, where the aircraft files are, with its\n"
-    "patcher tintbay.ovl beside them or ";
+    "patcher tintbay.ovl beside them or the one ";
 constexpr std::string_view kOptions =
     ".\n"
     "Without options it shows its menus, and needs a terminal of at least 80x25.\n"
@@ -74,16 +76,38 @@ constexpr std::string_view kExitStatus =
     "failed, 2 for a wrong command line, a name that names no one thing or a bad\n"
     "line in a livery, ";
 
+// `text` with each "terminal" and "directory" in `system`'s words.
+print::Printer& InWords(print::Printer& out, std::string_view text, const SystemWords& system) {
+  const std::pair<std::string_view, std::string_view> words[] = {{"terminal", system.terminal},
+                                                                 {"directory", system.directory}};
+  while (!text.empty()) {
+    std::size_t next = text.size();
+    const std::pair<std::string_view, std::string_view>* found = nullptr;
+    for (const auto& word : words) {
+      if (const std::size_t at = text.find(word.first); at < next) {
+        next = at;
+        found = &word;
+      }
+    }
+    out.Text(text.substr(0, next));
+    if (found == nullptr) break;
+    out.Text(found->second);
+    text.remove_prefix(next + found->first.size());
+  }
+  return out;
+}
+
 print::Printer& PrintHelp(print::Printer& out, const SystemWords& system) {
   out.Text(kUsage);
   for (std::string_view option : system.help_options) out.Text(option).Text(" | ");
-  out.Text(kWhatItDoes).Text(system.installed_patcher).Text(kOptions);
+  InWords(out, kWhatItDoes, system).Text(system.installed_patcher);
+  InWords(out, kOptions, system);
   std::string options;
   for (std::string_view option : system.help_options) {
     if (!options.empty()) options += ", ";
     options += option;
   }
-  out.Padded(options, kOptionWidth).Text(kFiles).Text(system.ends_from_outside).Text(kExitStatus);
+  InWords(out.Padded(options, kOptionWidth), kFiles, system).Text(system.ends_from_outside).Text(kExitStatus);
   return out.Text(system.status_ended_from_outside).Text(".\n\n").Text(system.more).Char('\n');
 }
 
@@ -155,7 +179,7 @@ int RunRequest(const Request& request, const Services& services, const SystemWor
   }
   errors.Text("tintbay: ").Text(request.wrong).Text(" (");
   for (std::string_view name : request.names) errors.Echo(name).Text("; ");
-  errors.Text("try tintbay --help)\n").Flush();
+  errors.Text("try tintbay ").Text(system.help).Text(")\n").Flush();
   return 2;
 }
 

@@ -27,7 +27,7 @@ struct Request {
 struct SystemWords {
   /// The spellings of --help, in the order --help lists them: "-h", "--help".
   std::span<const std::string_view> help_options;
-  /// The patcher taken where the directory has none: "the one installed with the program".
+  /// Where the patcher is taken from when the directory has none: "installed with tintbay".
   std::string_view installed_patcher;
   /// What ends the program from outside, cleaning up as F10 does: "a signal".
   std::string_view ends_from_outside;
@@ -35,6 +35,11 @@ struct SystemWords {
   std::string_view status_ended_from_outside;
   /// Where more is told, the last line of --help: "See tintbay(1)."
   std::string_view more;
+  /// The spelling of --help that a wrong command line names: "--help".
+  std::string_view help;
+  /// What the screen is shown in, and what the files are in: "terminal", "directory".
+  std::string_view terminal;
+  std::string_view directory;
 };
 
 /// Reads the arguments, the program's name left out, with the spellings of

@@ -81,8 +81,8 @@ ChangesMade MakeChanges(std::span<const PartChange> changes, const Services& ser
   }
   try {
     // "d.exe" and "ff" go when the changes end, whichever way they end.
-    patch::PatchJob job(services.interpreter, services.files, services.byte_files,
-                        services.installed_patcher);
+    patch::PatchJob job(services.interpreter, services.files, services.byte_files, services.installed_patcher,
+                        services.installed_place);
     for (std::string_view file : files) {
       if (!ChangeFile(job, file, changes, made, out, swatches, errors)) made.status = 1;
     }

@@ -27,6 +27,7 @@ struct Services {
   platform::CommandInterpreter& interpreter;
   platform::InputStream& input;        ///< the standard input, where --apply - reads a livery
   std::string_view installed_patcher;  ///< as patch::InstallCommand takes it
+  std::string_view installed_place;    ///< as patch::PatchJob takes it
   /// Takes what a change holds until it ends (the directory's lock, the watch on
   /// requests to end), before it reads an aircraft file: false, once it has told
   /// why, when another tintbay works in the directory.

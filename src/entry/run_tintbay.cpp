@@ -28,6 +28,10 @@ int Report(Backend& backend, std::string_view what) {
   return 1;
 }
 
+int ReportAnotherInstance(Backend& backend) {
+  return Report(backend, std::string(kAnotherInstance) + std::string(backend.words.directory));
+}
+
 // The options, which need no terminal: the files and the interpreter as the
 // menus use them.
 int RunOptions(const cli::Request& request, Backend& backend) {
@@ -41,7 +45,7 @@ int RunOptions(const cli::Request& request, Backend& backend) {
   const auto begin_change = [&] {
     lock = backend.LockDirectory();
     if (!lock) {
-      Report(backend, kAnotherInstance);
+      ReportAnotherInstance(backend);
       return false;
     }
     watch = backend.WatchTermination();
@@ -53,7 +57,8 @@ int RunOptions(const cli::Request& request, Backend& backend) {
   const std::string installed_patcher =
       cli::ChangesFiles(request) ? backend.InstalledPatcher() : std::string();
   const cli::Services options{services.byte_files, services.files,    services.interpreter,
-                              services.input,      installed_patcher, begin_change};
+                              services.input,      installed_patcher, backend.words.installed_patcher,
+                              begin_change};
   return cli::RunRequest(request, options, backend.words, services.output, swatches.get(),
                          services.error_output);
 }
@@ -64,12 +69,13 @@ int RunMenus(Backend& backend, std::string& note) {
   // Held to the end: a second tintbay in this directory refuses before it takes
   // the terminal or copies anything.
   const auto lock = backend.LockDirectory();
-  if (!lock) return Report(backend, kAnotherInstance);
+  if (!lock) return ReportAnotherInstance(backend);
   const TakenTerminal terminal = backend.TakeTerminal();
   note = terminal.note;
   app::Machine machine(terminal.display, terminal.keyboard, backend.services.interpreter,
                        backend.services.files, backend.services.byte_files);
   machine.installed_patcher = backend.InstalledPatcher();
+  machine.installed_place = backend.words.installed_patcher;
   return app::RunProgram(machine);
 }
 

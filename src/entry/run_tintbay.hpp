@@ -10,8 +10,9 @@
 
 namespace entry {
 
-/// Why a second program refuses to start in a directory where one already runs.
-inline constexpr std::string_view kAnotherInstance = "another tintbay is running in this directory";
+/// Why a second program refuses to start in a directory where one already runs,
+/// before the system's word for a directory.
+inline constexpr std::string_view kAnotherInstance = "another tintbay is running in this ";
 
 /// Runs tintbay with `arguments` (its own name left out) on `backend` and returns
 /// the exit status: the options' (RunRequest), or the menus' (RunProgram) on the

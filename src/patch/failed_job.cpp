@@ -31,7 +31,7 @@ std::string NoticeWordsOfRun(const platform::CommandOutcome& outcome) {
 
 std::string NoticeWords(std::string_view reason) {
   if (reason.empty()) reason = "the patcher failed";
-  return std::string(reason.substr(0, kNoticeTextWidth));
+  return std::string(reason);
 }
 
 std::string NoticeWordsOfWrite(platform::WriteError error, std::string_view name) {
@@ -51,12 +51,25 @@ std::string NoticeWordsOfWrite(platform::WriteError error, std::string_view name
 }
 
 void DrawFailedJobNotice(screen::ScreenBuffer& screen, const FailedJob& job) {
+  std::string_view first = job.reason;
+  std::string_view second;
+  if (job.reason.size() > kNoticeTextWidth) {
+    // Broken at the last blank that leaves the first line whole, else where it is full.
+    const std::size_t blank = first.substr(0, kNoticeTextWidth + 1).rfind(' ');
+    const std::size_t end = blank == std::string_view::npos || blank == 0 ? kNoticeTextWidth : blank;
+    second = first.substr(end);
+    first = first.substr(0, end);
+    if (second.starts_with(' ')) second.remove_prefix(1);
+  }
+  const std::string file_line = job.aircraft_file + " not changed:";
+  const std::string_view lines[] = {second.empty() ? std::string_view(file_line) : first,
+                                    second.empty() ? first : second};
   screen.SetCursor(kNoticeRow, kNoticeColumn);
   screen::DrawFrame(screen, 15, 4, kNoticeWidth, 4, 0);
-  screen.SetCursor(kNoticeRow + 1, kNoticeColumn + 2);
-  screen.Write(job.aircraft_file + " not changed:");
-  screen.SetCursor(kNoticeRow + 2, kNoticeColumn + 2);
-  screen.Write(job.reason);
+  for (int line = 0; line < 2; ++line) {
+    screen.SetCursor(kNoticeRow + 1 + line, kNoticeColumn + 2);
+    screen.Write(lines[line].substr(0, kNoticeTextWidth));
+  }
 }
 
 }  // namespace patch

@@ -13,12 +13,12 @@ namespace patch {
 
 struct FailedJob {
   std::string aircraft_file;
-  std::string reason;  ///< a few words, at most kNoticeTextWidth: "file not found"
+  std::string reason;  ///< a few words: "file not found"
 };
 
 /// The notice box lies exactly where the smallest part menu goes, 30 columns by 4
 /// rows, so that the part menu and its shadow hide every trace of it; its text
-/// stands in the columns between the frame and the shadow.
+/// stands in the columns between the frame and the shadow, in two lines.
 inline constexpr int kNoticeWidth = 30;
 inline constexpr std::size_t kNoticeTextWidth = kNoticeWidth - 3;
 
@@ -27,8 +27,8 @@ inline constexpr std::size_t kNoticeTextWidth = kNoticeWidth - 3;
 /// else the interpreter's reason (NoticeWords).
 std::string NoticeWordsOfRun(const platform::CommandOutcome& outcome);
 
-/// `reason` as a failed job's notice gives it: cut to fit the box, "the patcher
-/// failed" when there is none.
+/// `reason` as a failed job's notice gives it: "the patcher failed" when there is
+/// none.
 std::string NoticeWords(std::string_view reason);
 
 /// The words of a failed job's notice when the patch script `name` could not be
@@ -40,7 +40,8 @@ std::string NoticeWordsOfWrite(platform::WriteError error, std::string_view name
 inline constexpr std::string_view kNotWritten = "the byte was not written";
 
 /// Draws the notice of a failed job in a small box where the part menu opens,
-/// which covers it completely.
+/// which covers it completely: "sim2.air not changed:" above the reason, or a
+/// reason too long for one line alone in both, broken after a word and cut to fit.
 void DrawFailedJobNotice(screen::ScreenBuffer& screen, const FailedJob& job);
 
 }  // namespace patch

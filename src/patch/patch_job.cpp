@@ -35,12 +35,19 @@ PatchJob::Removal::~Removal() {
 }
 
 PatchJob::PatchJob(platform::CommandInterpreter& interpreter, platform::FileSystem& files,
-                   platform::ByteFiles& aircraft, std::string_view installed_patcher)
+                   platform::ByteFiles& aircraft, std::string_view installed_patcher,
+                   std::string_view installed_place)
     : interpreter_(interpreter),
       files_(files),
       aircraft_(aircraft),
       removal_(files),
-      copied_(interpreter.Run(InstallCommand(files, installed_patcher))) {}
+      copied_(interpreter.Run(InstallCommand(files, installed_patcher))) {
+  // No patcher here, and none where the installed one lies: the reason names both places.
+  if (!copied_.succeeded && installed_patcher.empty() && !installed_place.empty() &&
+      !files.Present(kShippedPatcher)) {
+    copied_.reason = std::string(kShippedPatcher) + " not found here or " + std::string(installed_place);
+  }
+}
 
 std::optional<FailedJob> PatchJob::Apply(std::span<const PatchRequest> requests) {
   const PatchRequest& request = requests.front();  // the one file, and its command line

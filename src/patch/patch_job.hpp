@@ -20,11 +20,15 @@ class PatchJob {
  public:
   /// Makes "d.exe" through `interpreter` with the command line of InstallCommand.
   /// A copy that fails does not stop the program: it only becomes the reason of
-  /// the jobs that fail after it. Throws PlatformFailure when the copy cannot be
-  /// carried out at all, and then leaves no file behind. `aircraft` reads the
-  /// aircraft files, to see that a job's byte holds its new value.
+  /// the jobs that fail after it; where it found no patcher here, that reason
+  /// names `installed_place` too, where the installed patcher was looked for
+  /// ("beside tintbay.exe"; empty for nowhere). Throws PlatformFailure when the
+  /// copy cannot be carried out at all, and then leaves no file behind.
+  /// `aircraft` reads the aircraft files, to see that a job's byte holds its new
+  /// value.
   PatchJob(platform::CommandInterpreter& interpreter, platform::FileSystem& files,
-           platform::ByteFiles& aircraft, std::string_view installed_patcher);
+           platform::ByteFiles& aircraft, std::string_view installed_patcher,
+           std::string_view installed_place);
   /// Deletes "d.exe" and "ff" where present, passing over any that cannot be
   /// deleted, unless RemoveFiles has begun.
   ~PatchJob() = default;

@@ -52,7 +52,7 @@ struct Reason {
 /// later takes the next status, so that every status keeps its meaning from one
 /// release to the next: the simulator's directory may hold a tintbay.ovl of
 /// another release than the tintbay that runs it.
-inline constexpr std::array<Reason, 21> kReasons = {{
+inline constexpr std::array<Reason, 22> kReasons = {{
     {3, "file not found"},
     {4, "not a file"},
     {5, "file is empty"},
@@ -74,6 +74,7 @@ inline constexpr std::array<Reason, 21> kReasons = {{
     {21, "commands cannot be read"},
     {22, "output cannot be written"},
     {23, platform::kTooManyFilesOpen},
+    {24, "in use by another program"},
 }};
 
 /// How many of the file's reasons come before those of Error, and how many of
@@ -83,7 +84,7 @@ inline constexpr std::size_t kFirstFileReasons =
 inline constexpr std::size_t kErrorReasons = static_cast<std::size_t>(Error::OutputFailed) + 1;
 /// How many of the file's reasons come after those of Error.
 inline constexpr std::size_t kLaterFileReasons =
-    static_cast<std::size_t>(platform::FileError::TooManyFiles) + 1 - kFirstFileReasons;
+    static_cast<std::size_t>(platform::FileError::InUse) + 1 - kFirstFileReasons;
 static_assert(kReasons.size() == kFirstFileReasons + kErrorReasons + kLaterFileReasons,
               "one reason for each file error and each error of the patcher");
 

@@ -2,12 +2,25 @@
 
 #include <algorithm>
 
+#include "platform/faces/utf8.hpp"
+
 namespace print {
 
 Printer& Printer::Text(std::string_view text) {
   while (!text.empty()) {
     if (used_ == buffer_.size()) Flush();
-    const std::size_t count = std::min(text.size(), buffer_.size() - used_);
+    std::size_t count = std::min(text.size(), buffer_.size() - used_);
+    // A character of UTF-8 goes out whole in one write, not cut at the buffer's end:
+    // a console shows each half as a character of its own.
+    for (std::size_t back = 0; count < text.size() && back < 3 && count > 0 &&
+                               (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80;
+         ++back) {
+      --count;
+    }
+    if (count == 0) {
+      Flush();
+      continue;
+    }
     std::copy_n(text.begin(), count, buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
     used_ += count;
     text.remove_prefix(count);
@@ -52,32 +65,9 @@ namespace {
 // The length of the UTF-8 character that `text` begins with, when it is valid and
 // no control character (C0, DEL, or C1 from U+0080 to U+009F); else 0.
 std::size_t ShownCharacter(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned lead = byte(0);
-  if (lead < 0x80) return lead >= 0x20 && lead != 0x7F ? 1 : 0;
-  std::size_t length = 0;
-  unsigned code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(i) & 0x3F);
-  }
-  // The shortest form only, no surrogate halves, nothing past U+10FFFF.
-  constexpr unsigned kFirstOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kFirstOfLength[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
-  return code < 0xA0 ? 0 : length;
+  const platform::Utf8Character character = platform::DecodeUtf8(text);
+  if (character.code < 0x20 || (character.code >= 0x7F && character.code < 0xA0)) return 0;
+  return character.length;
 }
 
 }  // namespace

@@ -13,9 +13,7 @@
 #include "platform/backends/win32_system/win32_text.hpp"
 
 int wmain(int argc, wchar_t** argv) {
-  std::vector<std::string> words;
-  words.reserve(static_cast<std::size_t>(argc));
-  for (int i = 0; i < argc; ++i) words.push_back(platform::Narrow(argv[i]));
+  const std::vector<std::string> words = platform::NarrowArguments(argc, argv);
   std::string_view program = "tintbay.ovl";
   if (!words.empty()) {
     program = words.front();

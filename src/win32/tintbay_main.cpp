@@ -1,8 +1,11 @@
 // tintbay.exe: recolours the aircraft of Flight Simulator 5 from the Windows
 // console. Run it in the simulator's folder, where the aircraft files are (under
 // DOSBox, the host folder that holds them), with tintbay.ovl there or beside it.
+// Its arguments are taken as the system gives them, in UTF-16, so that any name
+// reaches it whole.
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,9 +16,10 @@
 #include "platform/backends/win32_dos/win32_command_interpreter.hpp"
 #include "platform/backends/win32_dos/win32_file_system.hpp"
 #include "platform/backends/win32_system/win32_streams.hpp"
+#include "platform/backends/win32_system/win32_text.hpp"
 #include "win32/win32_backend.hpp"
 
-int main(int argc, char** argv) {
+int wmain(int argc, wchar_t** argv) {
   platform::Win32FileSystem files;
   platform::Win32ByteFiles byte_files;
   platform::Win32CommandInterpreter interpreter;
@@ -25,7 +29,8 @@ int main(int argc, char** argv) {
   platform::Win32ConsoleWindow window;
   entry::WindowsBackend backend({files, byte_files, interpreter, input, output, error_output}, window);
   return entry::RunWithMemoryReserve(backend, [&] {
-    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const std::vector<std::string> words = platform::NarrowArguments(argc, argv);
+    const std::vector<std::string_view> arguments(words.begin() + (words.empty() ? 0 : 1), words.end());
     return entry::RunTintbay(arguments, backend);
   });
 }

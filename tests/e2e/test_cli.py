@@ -91,7 +91,7 @@ class ArgumentsTest(unittest.TestCase):
         usage = exit_statuses(run([PATCHER, "--help"]).stdout.decode())
         with open(os.path.join(HERE, "..", "..", "man", "tintbay.ovl.1"), encoding="utf-8") as page:
             manual = exit_statuses(page.read().replace("\\-", "-"))
-        self.assertEqual(sorted(usage), list(range(3, 24)))
+        self.assertEqual(sorted(usage), list(range(3, 25)))
         self.assertEqual(manual, usage)
 
     def test_usages_name_the_keys_and_the_commands(self):
@@ -317,7 +317,7 @@ class SetTest(unittest.TestCase):
             (["2", "2", "red"], lambda d: os.truncate(os.path.join(d, "SIM3.AIR"), 0xA8), 1, b"",
              b"tintbay: sim3.air not changed: address outside the file\n", {}),
             (["6", "2", "red"], lambda d: os.remove(os.path.join(d, "tintbay.ovl")), 1, b"",
-             b"tintbay: sim2.air not changed: tintbay.ovl not found here\n", {}),
+             b"tintbay: sim2.air not changed: tintbay.ovl not found here or installed with tintbay\n", {}),
         ]
         for arguments, arrange, status, stdout, stderr, changed in cases:
             with self.subTest(arguments=arguments):

@@ -210,6 +210,9 @@ class PackageTest(unittest.TestCase):
                                  text=True).stdout
         self.assertIn("libc6", depends)
         self.assertIn("libtinfo6", depends)
+        recommends = subprocess.run(["dpkg-deb", "--field", package, "Recommends"], check=True, capture_output=True,
+                                    text=True).stdout
+        self.assertEqual(recommends.strip(), "bash-completion", "what loads the completion it carries")
 
         root = os.path.join(scratch, "root")
         subprocess.run(["dpkg", "-x", package, root], check=True)

@@ -90,7 +90,7 @@ class ScreenTest(WindowsSession):
         # double-click: the refusal waits for a key.
         t = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY), width=70, height=20)
         t.wait_for_text(2, "Press any key to close this window.", timeout=20.0)
-        self.assertIn("tintbay: terminal too small (needs 80x25, this one is 70x20)", t.text(1))
+        self.assertIn("tintbay: console too small (needs 80x25, this one is 70x20)", t.text(1))
         t.keys("Enter")
         t.wait_for_text(3, "status 1", timeout=20.0)
         self.assertNotIn("d.exe", self.files(), "nothing copied")
@@ -251,8 +251,9 @@ class JobTest(WindowsSession):
         t = self.start(command=wine_command(os.path.join(alone, os.path.basename(TINTBAY))))
         self.wait_for_main_screen(t)
         t.choose(6, 2, 5)
-        t.wait_for_text(14, "sim2.air not changed:", timeout=20.0)
-        self.assertIn("tintbay.ovl not found here", t.text(15))
+        # Both places looked in, in both lines of the notice.
+        t.wait_for_text(14, "tintbay.ovl not found here", timeout=20.0)
+        self.assertIn("or beside tintbay.exe", t.text(15))
         self.assertEqual(self.read("SIM2.AIR"), self.fresh["SIM2.AIR"])
 
     def test_keys_typed_while_the_interpreter_runs_reach_the_next_menu(self):
@@ -294,7 +295,7 @@ class JobTest(WindowsSession):
         # until a key is pressed.
         second = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY))
         second.wait_for_text(2, "Press any key to close this window.", timeout=20.0)
-        self.assertIn("tintbay: another tintbay is running in this directory", second.text(1))
+        self.assertIn("tintbay: another tintbay is running in this folder", second.text(1))
         time.sleep(1)
         self.assertIsNone(second.exit_status(), "it waits")
         second.keys("x")
@@ -303,7 +304,7 @@ class JobTest(WindowsSession):
         program = "Z:" + TINTBAY.replace("/", "\\")
         third = self.start(command="sh -c %s" % shlex.quote(wine_command("cmd", "/c", program) + "; echo status $?"))
         third.wait_for_text(2, "status 1", timeout=20.0)
-        self.assertIn("tintbay: another tintbay is running in this directory", third.text(1))
+        self.assertIn("tintbay: another tintbay is running in this folder", third.text(1))
         self.assertNotIn("Press any key", "\n".join(third.text(row) for row in range(1, 26)))
         first.keys("Enter")
         first.wait_for_text(13, "Select the part of plane:")
@@ -330,16 +331,33 @@ class OptionsTest(WindowsSession):
                      "  -h, --help, -?, /?  show this text",
                      "patcher tintbay.ovl beside them or the one beside tintbay.exe.",
                      "ends (F10, the end of --set or --apply, Ctrl+C, closing the window).",
-                     "line in a livery, 130 when Ctrl+C or Ctrl+Break ended it."):
+                     "line in a livery, 130 when Ctrl+C or Ctrl+Break ended it.",
+                     "Run it in the simulator's folder, where the aircraft files are, with its",
+                     "Without options it shows its menus, and needs a console of at least 80x25.",
+                     "Files: tintbay copies tintbay.ovl to d.exe in the current folder at start,"):
             self.assertIn(line, lines)
-        self.assertNotIn("signal", text.decode("ascii"))
+        for word in ("signal", "terminal", "directory"):
+            self.assertNotIn(word, text.decode("ascii"))
         self.assertEqual(lines[-3:], ["", "See README.txt, which comes with tintbay.exe.", ""])
         self.assertEqual([line for line in lines if len(line) >= 80], [], "every line fits the console")
 
-    def test_an_error_line_ends_in_cr_lf_too(self):
+    def test_a_name_not_in_ascii_is_read_whole_and_shown_whole(self):
+        """The arguments come in UTF-16, whatever the code page: in a pipe the name
+        is echoed in UTF-8, on the console (code page 437) as its own glyphs."""
+        refusal = 'tintbay: no aircraft "M\u00fcller\u20ac"; the choices are:'
+        result = self.run_tintbay("--set", "M\u00fcller\u20ac", "1", "red")
+        self.assertEqual((result.returncode, result.stdout), (2, b""))
+        self.assertEqual(result.stderr.decode("utf-8").split("\r\n")[0], refusal)
+        t = self.start(command="sh -c %s" % shlex.quote(
+            wine_command("cmd", "/c", "Z:" + TINTBAY.replace("/", "\\"), "--set", "M\u00fcller\u20ac", "1", "red")
+            + "; echo status $?"))
+        t.wait_for_text(10, "status 2", timeout=20.0)
+        self.assertEqual(t.text(1).rstrip(), refusal)
+
+    def test_a_wrong_command_line_names_the_help_of_windows_and_ends_in_cr_lf(self):
         result = self.run_tintbay("/h")
         self.assertEqual((result.returncode, result.stdout), (2, b""))
-        self.assertEqual(result.stderr, b"tintbay: unknown argument (/h; try tintbay --help)\r\n")
+        self.assertEqual(result.stderr, b"tintbay: unknown argument (/h; try tintbay /?)\r\n")
 
 
 if __name__ == "__main__":

@@ -65,9 +65,13 @@ class ArchiveTest(unittest.TestCase):
         with open(os.path.join(HERE, "..", "..", "LICENSE"), "rb") as licence:
             self.assertEqual(self.read("LICENSE.txt"), licence.read().replace(b"\n", b"\r\n"))
         readme = self.read("README.txt").decode("ascii")
-        for words in ("Tintbay %s for Windows" % VERSION, "cd /d C:\\DOS\\FS5", "tintbay --list",
-                      "tintbay --set", "tintbay --apply", "F1 ", "F10", "copy *.AIR", "Delete tintbay.exe"):
+        for words in ("Tintbay %s for Windows" % VERSION, "tintbay --list", "tintbay --set", "tintbay --apply", "F1 ", "F10",
+                      "copy *.AIR", "Delete tintbay.exe", "tintbay /?"):
             self.assertIn(words, readme)
+        # Command Prompt and PowerShell, each with its own cd and its own way to
+        # start a program of the current folder.
+        self.assertIn("\r\n  cd /d C:\\DOS\\FS5\r\n  tintbay\r\n", readme)
+        self.assertIn("\r\n  cd C:\\DOS\\FS5\r\n  .\\tintbay\r\n", readme)
 
     def test_both_programs_are_stripped_and_carry_their_version_and_manifest(self):
         for name, description in (("tintbay.exe", "Tintbay, recolours"), ("tintbay.ovl", "Tintbay's patcher")):
@@ -86,7 +90,9 @@ class ArchiveTest(unittest.TestCase):
                               '"FileDescription", "%s' % description,
                               '"LegalCopyright", "Copyright (c) 2026 The Tintbay developers. MIT License"'):
                     self.assertIn("VALUE " + value, resources)
-                self.assertIn("FILEVERSION 1, 1, 0, 0", resources)
+                # The numbers that Windows shows as the file's version, 1.0.1.0 beside "1.01".
+                self.assertIn("FILEVERSION 1, 0, 1, 0", resources)
+                self.assertIn("PRODUCTVERSION 1, 0, 1, 0", resources)
                 # The manifest, whose text windres shows with its quotes doubled.
                 self.assertIn("1 24 /* RT_MANIFEST */", resources)
                 manifest = resources.split("1 24 /* RT_MANIFEST */", 1)[1].replace('""', '"')
@@ -141,6 +147,24 @@ class ArchiveTest(unittest.TestCase):
         assert_one_byte_changed(self, folder, fresh, "SIM2.AIR", 0xAE, 0x05)
         self.assertEqual(sorted(os.listdir(folder)), sorted(fresh), "no d.exe or ff left")
         self.assertEqual(sorted(os.listdir(programs)), CONTENTS, "nothing written beside the programs")
+
+    def test_a_patcher_path_of_100_characters_not_all_ascii_serves_the_job(self):
+        # 100 characters, many more bytes in UTF-8: the limit counts characters.
+        windows_path = lambda *steps: "Z:" + os.path.join(scratch, *steps).replace("/", "\\")
+        steps = ["M\u00fcller \u20ac\u20ac\u20ac", "\u00dcbung \u20ac\u20ac"]
+        padding = 100 - len(windows_path(*steps, "x", "tintbay.ovl")) + 1
+        self.assertGreater(padding, 0, scratch)
+        steps.append("\u00e4" * padding)
+        patcher = windows_path(*steps, "tintbay.ovl")
+        self.assertEqual(len(patcher), 100)
+        self.assertGreater(len(('Copy "%s" d.exe >nul' % patcher).encode()), 124)
+        programs = self.programs_in(*steps)
+        folder, fresh = self.aircraft_folder()
+        result = subprocess.run([WINE_RUN, os.path.join(programs, "tintbay.exe"), "--set", "6", "2", "red"],
+                                cwd=folder, capture_output=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        assert_one_byte_changed(self, folder, fresh, "SIM2.AIR", 0xAE, 0x05)
+        self.assertEqual(sorted(os.listdir(folder)), sorted(fresh), "no d.exe or ff left")
 
     def test_a_patcher_whose_path_makes_the_copy_too_long_is_refused_at_start(self):
         # The copy's own words take 18 of the interpreter's 124 characters.

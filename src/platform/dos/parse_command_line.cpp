@@ -2,6 +2,7 @@
 
 #include "platform/faces/command_interpreter.hpp"
 #include "platform/faces/failure.hpp"
+#include "platform/faces/utf8.hpp"
 #include "platform/pc/dos_names.hpp"
 
 namespace platform {
@@ -64,9 +65,16 @@ std::optional<ParsedCommandLine> ParseCommandLine(std::string_view line) {
 }
 
 void ThrowIfTooLong(std::string_view command_line) {
-  if (command_line.size() > kMaxCommandLineLength) {
+  // The interpreter's line holds characters, each one byte in the code page of
+  // DOS, whatever their length in UTF-8; the line's first 20 name it.
+  std::size_t characters = 0;
+  std::size_t first_twenty = 0;
+  for (std::size_t at = 0; at < command_line.size(); at += CharacterLength(command_line.substr(at))) {
+    if (++characters == 20) first_twenty = at + CharacterLength(command_line.substr(at));
+  }
+  if (characters > kMaxCommandLineLength) {
     throw PlatformFailure(
-        Failure::IllegalFunctionCall, std::string(command_line.substr(0, 20)) + "...",
+        Failure::IllegalFunctionCall, std::string(command_line.substr(0, first_twenty)) + "...",
         "command line longer than " + std::to_string(kMaxCommandLineLength) + " characters");
   }
 }

@@ -24,7 +24,7 @@ struct ParsedCommandLine {
 std::optional<ParsedCommandLine> ParseCommandLine(std::string_view command_line);
 
 /// Throws PlatformFailure ("Illegal function call") for a line longer than the
-/// interpreter accepts, kMaxCommandLineLength.
+/// interpreter accepts, kMaxCommandLineLength characters (not bytes of UTF-8).
 void ThrowIfTooLong(std::string_view command_line);
 
 /// True when the line is the interpreter's own COPY, in any case of its letters.

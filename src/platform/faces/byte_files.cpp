@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 // In the order of FileError.
-constexpr std::array<std::string_view, 12> kDosMessages = {{
+constexpr std::array<std::string_view, 13> kDosMessages = {{
     "File not found",
     "Access denied",
     "Access denied",
@@ -20,8 +20,9 @@ constexpr std::array<std::string_view, 12> kDosMessages = {{
     "Access denied",
     "Access denied",
     "Too many open files",
+    "Sharing violation",
 }};
-static_assert(kDosMessages.size() == static_cast<std::size_t>(FileError::TooManyFiles) + 1);
+static_assert(kDosMessages.size() == static_cast<std::size_t>(FileError::InUse) + 1);
 
 }  // namespace
 

@@ -27,13 +27,14 @@ enum class FileError {
   CannotRead,
   CannotWrite,
   TooManyFiles,  ///< no descriptor or handle left to look for the file or open it
+  InUse,         ///< held open by another program that shares it with none
 };
 
 /// How a want of descriptors is told, wherever a notice or an error line tells it.
 inline constexpr std::string_view kTooManyFilesOpen = "too many files open";
 
 /// The message DOS gives for `error`: "File not found", "Access denied",
-/// "Insufficient disk space" or "Too many open files".
+/// "Insufficient disk space", "Too many open files" or "Sharing violation".
 std::string_view DosMessage(FileError error);
 
 /// Files larger than this are not loaded; aircraft files are a few kilobytes.

@@ -2,10 +2,12 @@
 // attribute) pairs in screen-memory order, with its cursor.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -33,6 +35,7 @@ struct WindowSize {
   bool HoldsTheScreen() const { return columns >= kScreenColumns && rows >= kScreenRows; }
   /// "80x25": columns by rows.
   std::string Text() const { return std::to_string(columns) + "x" + std::to_string(rows); }
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
 };
 
 /// The terminal cannot be used for the screen: not a terminal, or too small. Its
@@ -42,10 +45,19 @@ class TerminalRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// The refusal of a window of `size` that cannot show the screen.
-inline TerminalRefused TooSmall(WindowSize size) {
-  return TerminalRefused("terminal too small (needs " + WindowSize{kScreenColumns, kScreenRows}.Text() +
-                         ", this one is " + size.Text() + ")");
+/// The refusal of a window of `size` that cannot show the screen; `terminal` is
+/// what the system calls it: "terminal", "console".
+inline TerminalRefused TooSmall(std::string_view terminal, WindowSize size) {
+  return TerminalRefused(std::string(terminal) + " too small (needs " +
+                         WindowSize{kScreenColumns, kScreenRows}.Text() + ", this one is " + size.Text() +
+                         ")");
+}
+
+/// The two lines shown in place of the screen while the window, of `size`, has
+/// become too small for it; `terminal` as for TooSmall.
+inline std::array<std::string, 2> TooSmallNotice(std::string_view terminal, WindowSize size) {
+  return {"Tintbay needs " + WindowSize{kScreenColumns, kScreenRows}.Text() + " (now " + size.Text() + ").",
+          "Please enlarge the " + std::string(terminal) + "."};
 }
 
 class Display {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/backends/posix_system/posix_fd.hpp"
 #include "platform/backends/posix_system/system_calls.hpp"
@@ -17,6 +18,9 @@
 namespace platform {
 
 namespace {
+
+// What the screen is shown in, in the words that tell of it.
+constexpr std::string_view kTerminal = "terminal";
 
 // What a crash handler restores: it can only use what is ready beforehand.
 termios g_crash_modes{};
@@ -96,7 +100,8 @@ Terminal::Terminal(int input, int output, const char* term)
       }()),
       signals_(this) {
   if (const std::string why = WhyNotATerminal(input, output); !why.empty()) throw TerminalRefused(why);
-  if (const auto size = WindowSizeOf(output); size && !size->HoldsTheScreen()) throw TooSmall(*size);
+  if (const auto size = WindowSizeOf(output); size && !size->HoldsTheScreen())
+    throw TooSmall(kTerminal, *size);
   if (!description_.moves_cursor) {
     throw TerminalRefused("terminal cannot move its cursor (TERM=" + std::string(term) + ")");
   }
@@ -196,9 +201,8 @@ void Terminal::ShowAll() {
   HoldKeys(too_small_);
   renderer_.Invalidate();
   if (too_small_) {
-    Write(description_.strings.reset + description_.strings.clear + "Tintbay needs " +
-          WindowSize{kScreenColumns, kScreenRows}.Text() + " (now " + size->Text() +
-          ").\r\nPlease enlarge the terminal.");
+    const auto notice = TooSmallNotice(kTerminal, *size);
+    Write(description_.strings.reset + description_.strings.clear + notice[0] + "\r\n" + notice[1]);
   } else {
     Show(Picture{last_cells_, last_cursor_row_, last_cursor_column_});
   }

@@ -16,6 +16,8 @@ WindowSize WindowSizeOf(const CONSOLE_SCREEN_BUFFER_INFO& info) {
 
 SHORT Short(int value) { return static_cast<SHORT>(value); }
 
+// What the screen is shown in, in the words that tell of it.
+constexpr std::string_view kConsole = "console";
 constexpr std::string_view kNotAConsole = "not a console (standard input and output must be the console)";
 
 constexpr WORD kLightGrey = 0x07;
@@ -58,31 +60,42 @@ Win32Console::Win32Console(HANDLE input, HANDLE output, const ConsoleControl& co
   ::GetConsoleCursorInfo(output, &saved_cursor_);
   const WindowSize window = WindowSizeOf(saved_);
 
+  if (!PlaceScreen(saved_)) {
+    Restore();
+    throw TooSmall(kConsole, window);
+  }
+  ApplyInputMode();
+}
+
+bool Win32Console::PlaceScreen(const CONSOLE_SCREEN_BUFFER_INFO& now) {
   // The largest window the screen and font allow; a console that cannot tell says 0x0.
-  const COORD largest = ::GetLargestConsoleWindowSize(output);
+  const COORD largest = ::GetLargestConsoleWindowSize(output_);
   if ((largest.X != 0 || largest.Y != 0) && !WindowSize{largest.X, largest.Y}.HoldsTheScreen()) {
-    throw TooSmall(window);
+    window_ = WindowSizeOf(now);
+    return false;
   }
   const WindowSize screen{kScreenColumns, kScreenRows};
-  Resize(output, saved_, screen, screen);
-  CONSOLE_SCREEN_BUFFER_INFO now{};
-  ::GetConsoleScreenBufferInfo(output, &now);
-  if (!WindowSizeOf(now).HoldsTheScreen()) {
-    Restore();
-    throw TooSmall(window);
-  }
+  Resize(output_, now, screen, screen);
+  CONSOLE_SCREEN_BUFFER_INFO placed{};
+  ::GetConsoleScreenBufferInfo(output_, &placed);
+  window_ = WindowSizeOf(placed);
+  if (!window_.HoldsTheScreen()) return false;
   // Where the buffer could not be made 80x25 the screen stands at the window's top
   // left; nothing of what the window showed before stays beside it.
-  origin_ = COORD{now.srWindow.Left, now.srWindow.Top};
+  origin_ = COORD{placed.srWindow.Left, placed.srWindow.Top};
+  ClearWindow(placed);
+  return true;
+}
+
+void Win32Console::ClearWindow(const CONSOLE_SCREEN_BUFFER_INFO& now) {
   const WindowSize shown = WindowSizeOf(now);
   for (SHORT row = 0; row < shown.rows; ++row) {
     DWORD written = 0;
     const COORD start{now.srWindow.Left, Short(now.srWindow.Top + row)};
-    ::FillConsoleOutputCharacterW(output, L' ', static_cast<DWORD>(shown.columns), start, &written);
-    ::FillConsoleOutputAttribute(output, saved_.wAttributes, static_cast<DWORD>(shown.columns), start,
+    ::FillConsoleOutputCharacterW(output_, L' ', static_cast<DWORD>(shown.columns), start, &written);
+    ::FillConsoleOutputAttribute(output_, saved_.wAttributes, static_cast<DWORD>(shown.columns), start,
                                  &written);
   }
-  ApplyInputMode();
 }
 
 Win32Console::~Win32Console() { Restore(); }
@@ -97,6 +110,11 @@ void Win32Console::ApplyInputMode() {
 }
 
 void Win32Console::Restore() {
+  // The last screen goes where the window shows what it can of it, over the notice.
+  if (too_small_) {
+    too_small_ = false;
+    Redraw();
+  }
   CONSOLE_SCREEN_BUFFER_INFO now{};
   if (::GetConsoleScreenBufferInfo(output_, &now) != 0) {
     Resize(output_, now, WindowSize{saved_.dwSize.X, saved_.dwSize.Y}, WindowSizeOf(saved_));
@@ -159,38 +177,76 @@ void Win32Console::WriteRow(int row) {
 }
 
 void Win32Console::Show(const Picture& picture) {
-  // Only the rows that changed are written, one call each.
+  // Only the rows that changed are written, one call each; none while the notice
+  // stands in the screen's place.
   for (int row = 1; row <= kScreenRows; ++row) {
     const auto begin = picture.cells.begin() + CellOffset(row, 1);
     const auto shown = shown_.begin() + CellOffset(row, 1);
     if (shown_valid_ && std::equal(begin, begin + kBytesPerRow, shown)) continue;
     std::copy(begin, begin + kBytesPerRow, shown);
-    WriteRow(row);
+    if (!too_small_) WriteRow(row);
   }
   shown_valid_ = true;
   if (picture.cursor_row != cursor_row_ || picture.cursor_column != cursor_column_ || !cursor_placed_) {
     cursor_row_ = picture.cursor_row;
     cursor_column_ = picture.cursor_column;
-    cursor_placed_ = true;
-    const int column = std::clamp(cursor_column_, 1, kScreenColumns);
-    ::SetConsoleCursorPosition(output_,
-                               COORD{Short(origin_.X + column - 1), Short(origin_.Y + cursor_row_ - 1)});
+    cursor_placed_ = !too_small_;
+    if (!too_small_) PlaceCursor();
   }
+}
+
+void Win32Console::PlaceCursor() {
+  const int column = std::clamp(cursor_column_, 1, kScreenColumns);
+  ::SetConsoleCursorPosition(output_,
+                             COORD{Short(origin_.X + column - 1), Short(origin_.Y + cursor_row_ - 1)});
 }
 
 void Win32Console::Redraw() {
   if (!shown_valid_) return;
   for (int row = 1; row <= kScreenRows; ++row) WriteRow(row);
+  PlaceCursor();
+  cursor_placed_ = true;
+}
+
+// Neither wine nor every Windows tells of each change of the window's size, so its
+// size is looked at whenever input arrives: a console of another size gets the
+// whole screen again, made 80x25 as at start, or the notice while it is too small
+// for it, under which the keys for the menus wait.
+void Win32Console::CheckSize(bool resized) {
+  CONSOLE_SCREEN_BUFFER_INFO now{};
+  if (::GetConsoleScreenBufferInfo(output_, &now) == 0) return;
+  const WindowSize size = WindowSizeOf(now);
+  if (!resized && size == window_) return;
+  too_small_ = !PlaceScreen(now);
+  HoldKeys(too_small_);
+  if (!too_small_) {
+    Redraw();
+    return;
+  }
+  ::GetConsoleScreenBufferInfo(output_, &now);
+  ClearWindow(now);
+  const auto notice = TooSmallNotice(kConsole, window_);
+  for (std::size_t line = 0; line < notice.size(); ++line) {
+    const std::wstring text(notice[line].begin(), notice[line].end());  // plain ASCII
+    DWORD written = 0;
+    ::WriteConsoleOutputCharacterW(output_, text.data(), static_cast<DWORD>(text.size()),
+                                   COORD{now.srWindow.Left, Short(now.srWindow.Top + static_cast<int>(line))},
+                                   &written);
+  }
+  ::SetConsoleCursorPosition(
+      output_, COORD{now.srWindow.Left, Short(now.srWindow.Top + static_cast<int>(notice.size()))});
 }
 
 // Reads every event the console holds, without waiting.
 void Win32Console::TakeInput() {
+  bool arrived = false;
   bool resized = false;
   DWORD waiting = 0;
   while (::GetNumberOfConsoleInputEvents(input_, &waiting) != 0 && waiting > 0) {
     INPUT_RECORD records[64];
     DWORD got = 0;
     if (::ReadConsoleInputW(input_, records, std::min<DWORD>(waiting, 64), &got) == 0 || got == 0) break;
+    arrived = true;
     for (DWORD i = 0; i < got; ++i) {
       if (records[i].EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
       if (records[i].EventType != KEY_EVENT || !records[i].Event.KeyEvent.bKeyDown) continue;
@@ -203,7 +259,7 @@ void Win32Console::TakeInput() {
     }
   }
   // A console that changed the buffer's size may have lost what it showed.
-  if (resized) Redraw();
+  if (arrived) CheckSize(resized);
 }
 
 void Win32Console::ThrowIfEnding() { ThrowIfTerminationRequested(); }

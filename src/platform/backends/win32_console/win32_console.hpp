@@ -20,6 +20,9 @@ namespace platform {
 /// the refusal; empty when both are a console.
 std::string WhyNotAConsole(HANDLE input, HANDLE output);
 
+/// While the console is smaller than the screen, a notice asks to enlarge it and
+/// the keys for the menus are held back, to be read once the screen is shown
+/// again; F1 and F10 are intercepted as always.
 class Win32Console final : public Display, public Keyboard {
  public:
   /// Takes over the console of `input` and `output`: both 80x25 where the system
@@ -39,9 +42,15 @@ class Win32Console final : public Display, public Keyboard {
   void ThrowIfEnding() override;
   void Restore();
   void ApplyInputMode();
+  /// Makes the console 80x25 where it can and the screen's place the window's top
+  /// left, cleared; false when the window cannot hold the screen.
+  bool PlaceScreen(const CONSOLE_SCREEN_BUFFER_INFO& now);
+  void ClearWindow(const CONSOLE_SCREEN_BUFFER_INFO& now);
   void WriteCells(int row, int column, const CHAR_INFO* cells, int count);
   void WriteRow(int row);
+  void PlaceCursor();
   void Redraw();
+  void CheckSize(bool resized);
 
   HANDLE input_;
   HANDLE output_;
@@ -52,6 +61,8 @@ class Win32Console final : public Display, public Keyboard {
   CONSOLE_SCREEN_BUFFER_INFO saved_{};
   CONSOLE_CURSOR_INFO saved_cursor_{};
   COORD origin_{0, 0};  // the buffer cell of the screen's top left
+  WindowSize window_;   // the window's size when last looked at
+  bool too_small_ = false;
   std::array<std::uint8_t, kScreenBytes> shown_{};
   bool shown_valid_ = false;
   int cursor_row_ = 1;

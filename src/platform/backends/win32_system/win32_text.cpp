@@ -22,6 +22,13 @@ std::string Narrow(std::wstring_view text) {
   return narrow;
 }
 
+std::vector<std::string> NarrowArguments(int argc, wchar_t** argv) {
+  std::vector<std::string> words;
+  words.reserve(static_cast<std::size_t>(argc));
+  for (int i = 0; i < argc; ++i) words.push_back(Narrow(argv[i]));
+  return words;
+}
+
 std::string SystemMessage(unsigned long error) {
   wchar_t* buffer = nullptr;
   const DWORD length = ::FormatMessageW(

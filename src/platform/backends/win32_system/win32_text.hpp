@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -11,6 +12,9 @@ namespace platform {
 std::wstring Widen(std::string_view text);
 /// `text` in UTF-8.
 std::string Narrow(std::wstring_view text);
+/// A program's arguments as the system gives them to wmain, in UTF-16, each in
+/// UTF-8, so that any name reaches the program whole, whatever the code page.
+std::vector<std::string> NarrowArguments(int argc, wchar_t** argv);
 
 /// The system's own short message for error code `error` (GetLastError), in
 /// UTF-8, without a final full stop or line end: "Access is denied".
