@@ -548,10 +548,11 @@ TEST(WindowsBackendTest, ARefusalWaitsForAKeyOnAConsoleOfItsOwnAndNowhereElse) {
     platform::fake::FakeFileSystem files;
     platform::fake::FakeByteFiles byte_files;
     platform::fake::FakeCommandInterpreter interpreter;
+    platform::fake::FakeInput input("");
     platform::fake::FakeOutput output;
     platform::fake::FakeOutput errors;
     FakeConsoleWindow window(c.programs);
-    entry::WindowsBackend backend({files, byte_files, interpreter, output, errors}, window);
+    entry::WindowsBackend backend({files, byte_files, interpreter, input, output, errors}, window);
     EXPECT_EQ(entry::RunTintbay(c.arguments, backend), c.status);
     EXPECT_EQ(window.prompts, c.prompts);
     if (c.arguments == second) {

@@ -64,6 +64,7 @@ struct SystemServices {
   platform::FileSystem& files;
   platform::ByteFiles& byte_files;
   platform::CommandInterpreter& interpreter;
+  platform::InputStream& input;
   platform::OutputStream& output;
   platform::OutputStream& error_output;
 };

@@ -36,23 +36,29 @@ int ReportAnotherInstance(Backend& backend) {
 // menus use them.
 int RunOptions(const cli::Request& request, Backend& backend) {
   const SystemServices& services = backend.services;
-  // --set writes "d.exe" and "ff" as the menus do, so it takes the directory's
-  // lock that keeps one tintbay to a directory before anything else; a request
-  // to end then only ends the job's wait, so that the temporary files are removed.
-  const bool set = request.action == cli::Action::Set;
+  // --set and --apply write "d.exe" and "ff" as the menus do, so before they read
+  // an aircraft file they take the directory's lock that keeps one tintbay to a
+  // directory; a request to end then only ends the job's wait, so that the
+  // temporary files are removed. Both are held to the end.
   std::unique_ptr<Guard> lock;
   std::unique_ptr<Guard> watch;
-  if (set) {
+  const auto begin_change = [&] {
     lock = backend.LockDirectory();
-    if (!lock) return ReportAnotherInstance(backend);
+    if (!lock) {
+      ReportAnotherInstance(backend);
+      return false;
+    }
     watch = backend.WatchTermination();
-  }
+    return true;
+  };
   // Samples of the colours where the output shows them, looked for only where
   // colours are printed; the installed patcher only where a job may need it.
   const auto swatches = cli::PrintsColours(request) ? backend.OutputSwatches() : nullptr;
-  const std::string installed_patcher = set ? backend.InstalledPatcher() : std::string();
-  const cli::Services options{services.byte_files, services.files, services.interpreter, installed_patcher,
-                              backend.words.installed_patcher};
+  const std::string installed_patcher =
+      cli::ChangesFiles(request) ? backend.InstalledPatcher() : std::string();
+  const cli::Services options{services.byte_files, services.files,    services.interpreter,
+                              services.input,      installed_patcher, backend.words.installed_patcher,
+                              begin_change};
   return cli::RunRequest(request, options, backend.words, services.output, swatches.get(),
                          services.error_output);
 }

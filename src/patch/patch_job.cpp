@@ -9,13 +9,16 @@ namespace patch {
 
 namespace {
 
-// Why the aircraft file does not hold the byte that `request` gives it; nullopt
+// Why the aircraft file does not hold every byte that `requests` give it; nullopt
 // when it does.
-std::optional<std::string_view> WhyNotHeld(platform::ByteFiles& aircraft, const PatchRequest& request) {
-  const platform::LoadedFile file = aircraft.Load(request.aircraft_file);
-  const std::size_t offset = FileOffsetOf(request.address_text);
-  if (const auto why = WhyNoByteAt(file, offset)) return why;
-  if (file.bytes[offset] != ByteOfCode(request.colour_code)) return kNotWritten;
+std::optional<std::string_view> WhyNotHeld(platform::ByteFiles& aircraft,
+                                           std::span<const PatchRequest> requests) {
+  const platform::LoadedFile file = aircraft.Load(requests.front().aircraft_file);
+  for (const PatchRequest& request : requests) {
+    const std::size_t offset = FileOffsetOf(request.address_text);
+    if (const auto why = WhyNoByteAt(file, offset)) return why;
+    if (file.bytes[offset] != ByteOfCode(request.colour_code)) return kNotWritten;
+  }
   return std::nullopt;
 }
 
@@ -50,24 +53,25 @@ PatchJob::PatchJob(platform::CommandInterpreter& interpreter, platform::FileSyst
   }
 }
 
-std::optional<FailedJob> PatchJob::Apply(const PatchRequest& request) {
+std::optional<FailedJob> PatchJob::Apply(std::span<const PatchRequest> requests) {
+  const PatchRequest& request = requests.front();  // the one file, and its command line
   const std::string aircraft_file(request.aircraft_file);
   // A script that cannot be written is a failure of the platform, which ends the
   // program before the patcher runs, the aircraft file as it is. A file in the way
   // is the user's until a script takes its place.
-  if (const auto refused = files_.WriteTextFile(kScriptFile, PatchScript(request))) {
+  if (const auto refused = files_.WriteTextFile(kScriptFile, PatchScript(requests))) {
     if (platform::InTheWay(refused->error)) removal_.script_in_the_way = true;
     throw ScriptNotWritten(*refused, NoticeWordsOfWrite(refused->error, kScriptFile));
   }
   removal_.script_in_the_way = false;
 
-  // A byte that held its value already was not changed by a patcher that failed.
-  const bool held_before = !WhyNotHeld(aircraft_, request);
+  // Bytes that held their values already were not changed by a patcher that failed.
+  const bool held_before = !WhyNotHeld(aircraft_, requests);
   const platform::CommandOutcome outcome = interpreter_.Run(PatcherCommandLine(request));
   // The patcher's word alone does not tell: under wine a patcher that was killed
-  // ends with 0, and one killed after its write ends badly with the change made.
-  // The byte itself tells.
-  const auto why_not = WhyNotHeld(aircraft_, request);
+  // ends with 0, and one killed after its write (which lands every byte together)
+  // ends badly with the change made. The bytes themselves tell.
+  const auto why_not = WhyNotHeld(aircraft_, requests);
   if (!outcome.succeeded) {
     if (!why_not && !held_before) return std::nullopt;
     // Without its start-up copy there was no patcher to run: the copy's failure is the reason.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,7 +53,11 @@ class PatchJob {
   /// patcher's, or kNotWritten when the patcher said it succeeded and the byte says
   /// otherwise. Throws ScriptNotWritten when "ff" cannot be written, and
   /// PlatformFailure when the patcher cannot be started.
-  std::optional<FailedJob> Apply(const PatchRequest& request);
+  std::optional<FailedJob> Apply(const PatchRequest& request) { return Apply({&request, 1}); }
+  /// The same for several bytes of one file, at least one: one script and one
+  /// patcher run, which writes them back together, and a success only when every
+  /// byte holds its new value.
+  std::optional<FailedJob> Apply(std::span<const PatchRequest> requests);
 
   /// The quit sequence's deletions: "d.exe", then "ff", where present. Throws
   /// PlatformFailure ("Path/File access error") when one that is present cannot be

@@ -160,6 +160,28 @@ class JobTest(WindowsSession):
         assert_one_byte_changed(self, self.directory, self.fresh, "SIM2.AIR", 0xAE, 0x05)
         self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]), "d.exe and ff gone")
 
+    def test_apply_gives_back_what_list_printed_from_a_file_and_from_a_pipe(self):
+        def run(*arguments, stdin=None):
+            return subprocess.run([WINE_RUN, TINTBAY] + list(arguments), cwd=self.directory, input=stdin,
+                                  stdin=None if stdin is not None else subprocess.DEVNULL, capture_output=True,
+                                  timeout=60)
+
+        listing = run("--list")
+        self.assertEqual((listing.returncode, listing.stderr), (0, b""))
+        self.assertEqual(listing.stdout.count(b"\n"), listing.stdout.count(b"\r\n"), "the lines of Windows")
+        with open(os.path.join(self.directory, "before.txt"), "wb") as f:
+            f.write(listing.stdout)
+        for source, stdin in (("before.txt", None), ("-", listing.stdout)):
+            with self.subTest(source=source):
+                for change in (["6", "2", "red"], ["8", "6", "white"]):
+                    self.assertEqual(run("--set", *change).returncode, 0)
+                result = run("--apply", source, stdin=stdin)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout.splitlines()[-1], b"3 of 30 parts changed, in 2 files")
+                self.assertEqual(read_files(self.directory, list(self.fresh)), self.fresh)
+                self.assertEqual(self.files(), sorted(list(self.fresh) + ["before.txt", "tintbay.ovl"]),
+                                 "d.exe and ff gone")
+
     def test_a_patcher_killed_mid_job_is_no_success(self):
         """Under wine a killed program ends with status 0 as if it had succeeded: the
         byte itself tells that the job did not."""
@@ -336,8 +358,8 @@ class OptionsTest(WindowsSession):
         for line in ("       tintbay -h | --help | -? | /? | -V | --version",
                      "  -h, --help, -?, /?  show this text",
                      "patcher tintbay.ovl beside them or the one beside tintbay.exe.",
-                     "ends (F10, the end of --set, Ctrl+C, closing the window).",
-                     "130 when Ctrl+C or Ctrl+Break ended it.",
+                     "ends (F10, the end of --set or --apply, Ctrl+C, closing the window).",
+                     "line in a livery, 130 when Ctrl+C or Ctrl+Break ended it.",
                      "Run it in the simulator's folder, where the aircraft files are, with its",
                      "Without options it shows its menus, and needs a console of at least 80x25.",
                      "Files: tintbay copies tintbay.ovl to d.exe in the current folder at start,"):

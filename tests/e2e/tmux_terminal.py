@@ -212,6 +212,10 @@ class TmuxTerminal:
         """Presses keys by tmux's names ("Down", "Enter", "S-F1", "M-F10")."""
         self._tmux("send-keys", "-t", "e2e", *names)
 
+    def type(self, text):
+        """Types `text` literally."""
+        self._tmux("send-keys", "-t", "e2e", "-l", text)
+
     def type_line(self, text):
         """Types `text` literally, then Enter: a command for a shell in the pane."""
         self._tmux("send-keys", "-t", "e2e", "-l", text)
