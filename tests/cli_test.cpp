@@ -363,10 +363,12 @@ TEST(SetTest, APatcherThatFailsAfterItsWriteMadeTheChange) {
     const platform::CommandOutcome outcome = directory.Play(line);
     return line.starts_with("Copy") ? outcome : platform::ProgramStopped("d.exe", 15, platform::ErrorTail());
   };
-  EXPECT_EQ(directory.Run({"--set", "6", "2", "red"}),
-            (Directory::Result{
-                0, "LearJet [FS5.0a], part 2 Wings/Hor. stab's/Eng. mnts, sim2.air 0xAE: Dark Aqua (0e) -> Red (05)\n",
-                ""}));
+  EXPECT_EQ(
+      directory.Run({"--set", "6", "2", "red"}),
+      (Directory::Result{
+          0,
+          "LearJet [FS5.0a], part 2 Wings/Hor. stab's/Eng. mnts, sim2.air 0xAE: Dark Aqua (0e) -> Red (05)\n",
+          ""}));
   EXPECT_EQ(directory.aircraft.Text("SIM2.AIR")[0xAE], '\x05');
 }
 

@@ -63,8 +63,8 @@ struct ChangesMade {
 /// written. A job that fails, or whose patch script cannot be written, gets its
 /// NotChanged line and the other files go on; a failure of the platform (no
 /// interpreter to start) is told and ends the changes, as a request to end does,
-/// both leaving the files changed so far as they are. "d.exe" and "ff" are there only while a change needs them, and gone
-/// afterwards however it ends.
+/// both leaving the files changed so far as they are. "d.exe" and "ff" are there
+/// only while a change needs them, and gone afterwards however it ends.
 ChangesMade MakeChanges(std::span<const PartChange> changes, const Services& services, print::Printer& out,
                         platform::Swatches* swatches, print::Printer& errors);
 
