@@ -247,14 +247,14 @@ TEST(SetTest, EveryPartIsChangedAsTheMenusChangeIt) {
   }
 }
 
+// What --set prints when it makes part 2 of the LearJet [FS5.0a] red.
+const std::string kLearJetWingsRed =
+    "LearJet [FS5.0a], part 2 Wings/Hor. stab's/Eng. mnts, sim2.air 0xAE: Dark Aqua (0e) -> Red (05)\n";
+
 TEST(SetTest, OneLineWithTheOldAndTheNewValue) {
   Directory directory;
-  EXPECT_EQ(
-      directory.Run({"--set", "learjet [fs5.0a]", "2", "red"}),
-      (Directory::Result{
-          0,
-          "LearJet [FS5.0a], part 2 Wings/Hor. stab's/Eng. mnts, sim2.air 0xAE: Dark Aqua (0e) -> Red (05)\n",
-          ""}));
+  EXPECT_EQ(directory.Run({"--set", "learjet [fs5.0a]", "2", "red"}),
+            (Directory::Result{0, kLearJetWingsRed, ""}));
   EXPECT_EQ(directory.aircraft.Text("SIM2.AIR")[0xAE], '\x05');
   EXPECT_EQ(
       directory.Run({"--set", "CESSNA [FS5.0A]", "wings", "0A"}),
@@ -363,12 +363,7 @@ TEST(SetTest, APatcherThatFailsAfterItsWriteMadeTheChange) {
     const platform::CommandOutcome outcome = directory.Play(line);
     return line.starts_with("Copy") ? outcome : platform::ProgramStopped("d.exe", 15, platform::ErrorTail());
   };
-  EXPECT_EQ(
-      directory.Run({"--set", "6", "2", "red"}),
-      (Directory::Result{
-          0,
-          "LearJet [FS5.0a], part 2 Wings/Hor. stab's/Eng. mnts, sim2.air 0xAE: Dark Aqua (0e) -> Red (05)\n",
-          ""}));
+  EXPECT_EQ(directory.Run({"--set", "6", "2", "red"}), (Directory::Result{0, kLearJetWingsRed, ""}));
   EXPECT_EQ(directory.aircraft.Text("SIM2.AIR")[0xAE], '\x05');
 }
 
