@@ -49,6 +49,9 @@ class WindowsSession(unittest.TestCase):
         return sorted(os.listdir(self.directory))
 
     def start(self, command=None, directory=None, **options):
+        # Under wine a key or a screen can take seconds on a loaded machine, when the
+        # suites share one wine server: the waits allow for it.
+        options.setdefault("timeout", 30.0)
         terminal = TmuxTerminal(command or wine_command(TINTBAY), directory or self.directory, **options)
         self.terminals.append(terminal)
         return terminal
@@ -225,8 +228,17 @@ class JobTest(WindowsSession):
                 f.write(b"precious\r\n")
             os.chmod(path, 0o444)  # the read-only attribute, as wine shows it
         ff = os.path.join(self.directory, "ff")
+
+        def remove_ff():
+            if os.path.isdir(ff):
+                shutil.rmtree(ff)
+            elif os.path.lexists(ff):
+                os.chmod(ff, 0o644)
+                os.unlink(ff)
         for arrange in (read_only, os.mkdir):
             with self.subTest(arrange.__name__):
+                # Each case starts from a folder without ff, whatever the case before left.
+                remove_ff()
                 arrange(ff)
                 t = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY))
                 self.wait_for_main_screen(t)
@@ -241,11 +253,8 @@ class JobTest(WindowsSession):
                 self.assertEqual(read_files(self.directory, list(self.fresh)), self.fresh)
                 if os.path.isdir(ff):
                     self.assertEqual(os.listdir(ff), [])
-                    os.rmdir(ff)
                 else:
                     self.assertEqual(self.read("ff"), b"precious\r\n")
-                    os.chmod(ff, 0o644)
-                    os.unlink(ff)
 
     def process_of(self, command_line):
         """The process working in the folder whose command line begins with `command_line`."""
