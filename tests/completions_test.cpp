@@ -24,21 +24,30 @@ TEST(CompletionsTest, TheCandidatesForEachPlace) {
   };
   for (const Case& c : {
            Case{{"--s"}, {"--set"}},
-           Case{{"-"}, {"--list", "--set", "--help", "--version", "-h", "-V"}},
+           Case{{"-"}, {"--list", "--set", "--apply", "--help", "--version", "-h", "-V"}},
            Case{{"--list", "cess"}, {"Cessna  [FS5.0 ]", "Cessna  [FS5.0a]"}},
            Case{{"--list", "CESSNA [FS5.0 "}, {"Cessna  [FS5.0 ]"}},
-           Case{{"--list", "7"}, {"7"}},
+           Case{{"--list", "7"}, {"7:DC-9    [FS5.0 ]"}},
            Case{{"--set", "learjet [fs5.0a]", "wi"}, {"Wings/Hor. stab's/Eng. mnts", "Wing tank fins"}},
-           Case{{"--set", "1", ""}, {"1", "Top 1/2 engine cowling", "2", "Bot/Wheel hubs"}},
+           // Nothing typed: each number with its label, so that no row of a list misleads.
+           Case{{"--set", "1", ""}, {"1:Top 1/2 engine cowling", "2:Bot/Wheel hubs"}},
+           Case{{"--set", "8", " "},
+                {"1:Fuselage", "2:Tail triangle", "3:Window stripe", "4:Night Windows",
+                 "5:Gear/Nose/Intakes/Exhausts", "6:Engines"}},
+           Case{{"--set", "6:LearJet [FS5.0a]", "2:w"}, {"2:Wings/Hor. stab's/Eng. mnts"}},
            Case{{"--set", "6", "2", "0"},
-                {"00", "02", "03", "04", "05", "06", "07", "08", "09", "0a", "0b", "0c", "0d", "0e", "0f"}},
-           // "10" is item 10 and code 10, two colours: the command line refuses it.
-           Case{{"--set", "6", "2", "1"}, {"1", "11", "12", "13", "14", "15", "16"}},
+                {"00:Black", "02:Shade Of Gray 1", "03:Shade Of Gray 2", "04:White", "05:Red", "06:Green",
+                 "07:Blue", "08:Orange", "09:Yellow", "0a:Brown", "0b:Tan", "0c:Coral/Copper", "0d:Olive",
+                 "0e:Dark Aqua", "0f:Pink"}},
+           // "10" alone is item 10 and code 10, two colours; with its label it is one.
+           Case{{"--set", "6", "2", "10"}, {"10:Brown", "10:Lime"}},
+           Case{{"--set", "6", "2", "0A"}, {"0a:Brown"}},
            Case{{"--set", "6", "2", "pi"}, {"Pink"}},
            Case{{"--set", "6", "2", "shade of gray "}, {"Shade Of Gray 1", "Shade Of Gray 2"}},
            Case{{"--set", "learjet", "w"}, {}},  // which LearJet is not told
            Case{{"--set", "6", "2", "red", ""}, {}},
            Case{{"--list", "6", ""}, {}},
+           Case{{"--apply", ""}, {}},  // a file name, which the shell completes
            Case{{"--help", ""}, {}},
            Case{{"6", ""}, {}},
            Case{{}, {}},
@@ -50,15 +59,24 @@ TEST(CompletionsTest, TheCandidatesForEachPlace) {
   }
 }
 
-TEST(CompletionsTest, EveryCandidateNamesExactlyOneItemAndEveryItemHasItsLabelAmongThem) {
-  const auto check = [](const Menu& menu, const Words& words) {
+// Every candidate is taken back by the command line as the one item it shows:
+// before anything is typed each item's number with its label, and once a label's
+// first letter is typed, the label itself.
+TEST(CompletionsTest, EveryCandidateNamesTheItemItShows) {
+  const auto check = [](const Menu& menu, Words words) {
     SCOPED_TRACE(std::string(menu.what) + " of " + std::string(menu.of));
-    const Candidates candidates = Completions(words);
-    for (const std::string& candidate : candidates) {
-      EXPECT_EQ(MatchName(menu, candidate).size(), 1u) << candidate;
-    }
-    for (std::string_view label : menu.labels) {
-      EXPECT_NE(std::find(candidates.begin(), candidates.end(), Trimmed(label)), candidates.end()) << label;
+    const Candidates first = Completions(words);
+    ASSERT_EQ(first.size(), menu.labels.size());
+    for (std::size_t i = 0; i < menu.labels.size(); ++i) {
+      const int item = static_cast<int>(i + 1);
+      EXPECT_EQ(first[i], std::to_string(item) + ":" + std::string(Trimmed(menu.labels[i])));
+      EXPECT_EQ(MatchName(menu, first[i]), std::vector<int>{item}) << first[i];
+      words.back() = menu.labels[i].substr(0, 1);
+      const Candidates lettered = Completions(words);
+      EXPECT_NE(std::find(lettered.begin(), lettered.end(), Trimmed(menu.labels[i])), lettered.end());
+      for (const std::string& candidate : lettered)
+        EXPECT_EQ(MatchName(menu, candidate).size(), 1u) << candidate;
+      words.back() = "";
     }
   };
   check(AircraftMenu(), {"--list", ""});

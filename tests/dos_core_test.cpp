@@ -52,8 +52,8 @@ TEST(OutcomeWordsTest, AProgramThatFailedIsNamedByItsLastLineElseByItsStatus) {
     const char* reason;
   };
   const Case cases[] = {
-      {"nothing written", "", "d.exe: ended with status 3"},
-      {"blank lines only", "\r\n  \r\n", "d.exe: ended with status 3"},
+      {"nothing written", "", "d.exe ended: status 3"},
+      {"blank lines only", "\r\n  \r\n", "d.exe ended: status 3"},
       {"the last line", "d.exe: sim2.air: line 1: unknown command\nd.exe: sim2.air: disk full\r\n",
        "d.exe: sim2.air: disk full"},
       {"a last line without its end", "first\nlast", "last"},
@@ -71,6 +71,11 @@ TEST(OutcomeWordsTest, AProgramThatFailedIsNamedByItsLastLineElseByItsStatus) {
     EXPECT_EQ(ended.reason, c.reason);
   }
   ErrorTail nothing;
+  // Every status whole, its number last: 127 is no 12.
+  for (const int status : {127, 255}) {
+    const std::string reason = ProgramEnded("d.exe", status, nothing).reason;
+    EXPECT_EQ(reason, "d.exe ended: status " + std::to_string(status));
+  }
   EXPECT_EQ(ProgramStopped("d.exe", 9, nothing).reason, "d.exe: stopped by signal 9");
   EXPECT_EQ(ProgramStopped("d.exe", 9, nothing).exit_status, std::nullopt) << "no status of its own";
   const CommandOutcome succeeded = ProgramEnded("d.exe", 0, nothing);

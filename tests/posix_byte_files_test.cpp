@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -57,15 +58,26 @@ base::Optional<FileError> Change(const std::string& name,
   return files.WriteBack(file, bytes);
 }
 
-// Gives `name` `content` as another program would, with a modification time a
-// second after the one it had, so that the change shows whatever the clock's grain.
-void ChangeBehindTheBack(const std::string& name, const std::string& content) {
+// Gives `name` `content` as another program would, then the modification time it
+// had and `later` nanoseconds.
+void ChangeLeavingTheTime(const std::string& name, const std::string& content, std::int64_t later) {
   struct stat before {};
   ::stat(name.c_str(), &before);
   WriteFile(name, content);
-  const std::int64_t later = ModificationTime(before) + 1000000000;
-  const struct timespec times[2] = {{0, UTIME_OMIT}, {later / 1000000000, later % 1000000000}};
+  const std::int64_t at = ModificationTime(before) + later;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {at / 1000000000, at % 1000000000}};
   ::utimensat(AT_FDCWD, name.c_str(), times, 0);
+}
+
+// The same a second later, so that the change shows whatever the clock's grain.
+void ChangeBehindTheBack(const std::string& name, const std::string& content) {
+  ChangeLeavingTheTime(name, content, 1000000000);
+}
+
+// The same with the modification time put back: on FAT a change within the same
+// second shows no more than this.
+void ChangeKeepingTheStamp(const std::string& name, const std::string& content) {
+  ChangeLeavingTheTime(name, content, 0);
 }
 
 TEST(PosixByteFilesTest, LoadsByDosNameAndRefusesWhatIsNoAircraftFile) {
@@ -144,19 +156,32 @@ TEST(PosixByteFilesTest, RefusesAReadOnlyFileWhetherOrNotAByteWouldChange) {
 }
 
 // Another program changes the file between the load and the write back: its change
-// stays and the write back is refused, in place and by a whole copy alike.
+// stays and the write back is refused, in place and by a whole copy alike. The
+// whole copy, which would overwrite every byte, compares them first, so a change
+// that left the stamp as it was is refused too; a write in place touches only the
+// bytes it changes, and the other program's change stays beside them.
 TEST(PosixByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) {
   struct Case {
     const char* what;
     std::string meanwhile;  // what the other program leaves in the file
+    bool stamp_kept;
     std::vector<std::size_t> changes;
+    base::Optional<FileError> result;
   };
   std::string same_length = Aircraft(4096);
   same_length[0x300] = 0x41;
+  std::string both = same_length;
+  both[0xAE] = 5;
   const Case cases[] = {
-      {"a byte, one sector", same_length, {0xAE}},
-      {"a byte, two sectors", same_length, {0x000, 0xE00}},
-      {"the length", Aircraft(600), {0xAE}},
+      {"a byte, one sector", same_length, false, {0xAE}, FileError::ChangedSinceLoaded},
+      {"a byte, two sectors", same_length, false, {0x000, 0xE00}, FileError::ChangedSinceLoaded},
+      {"the length", Aircraft(600), false, {0xAE}, FileError::ChangedSinceLoaded},
+      {"a byte, two sectors, the stamp kept",
+       same_length,
+       true,
+       {0x000, 0xE00},
+       FileError::ChangedSinceLoaded},
+      {"a byte, one sector, the stamp kept", same_length, true, {0xAE}, base::kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,9 +191,9 @@ TEST(PosixByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) 
     LoadedFile file = files.Load("sim2.air");
     std::vector<std::uint8_t> bytes = testing_support::StdVector(file.bytes);
     for (std::size_t offset : c.changes) bytes[offset] = 5;
-    ChangeBehindTheBack("sim2.air", c.meanwhile);
-    EXPECT_EQ(files.WriteBack(file, bytes), FileError::ChangedSinceLoaded);
-    EXPECT_TRUE(ReadFile("sim2.air") == c.meanwhile);
+    (c.stamp_kept ? ChangeKeepingTheStamp : ChangeBehindTheBack)("sim2.air", c.meanwhile);
+    EXPECT_EQ(files.WriteBack(file, bytes), c.result);
+    EXPECT_TRUE(ReadFile("sim2.air") == (c.result ? c.meanwhile : both));
     EXPECT_EQ(FilesIn("."), 1u) << "no copy left behind";
   }
 }
@@ -191,23 +216,52 @@ TEST(PosixByteFilesTest, AWriteBackLeavesTheLoadedFileAsTheFileNowIs) {
   EXPECT_TRUE(Bytes(ReadFile("sim2.air")) == bytes);
 }
 
-// A patcher killed while it made a copy leaves ".sim2.air.tintbay-XXXXXX" behind:
-// the next write of the file removes it, but not a copy that another patcher is
-// making now (it holds it locked), nor one of another file.
+// Has a patcher killed while it makes a whole copy of `name`, as a file-size limit
+// kills it half way; the copy it leaves behind.
+std::string CopyLeftByAKill(const std::string& name) {
+  const std::vector<std::string> before = Entries();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    LimitFileSize(1000, /*kill=*/true);
+    Change(name, {{0x000, 5}, {0xE00, 6}});
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+  std::vector<std::string> left;
+  for (const std::string& entry : Entries()) {
+    if (std::find(before.begin(), before.end(), entry) == before.end()) left.push_back(entry);
+  }
+  EXPECT_EQ(left.size(), 1u);
+  return left.empty() ? std::string() : left.front();
+}
+
+// A patcher killed while it made a copy leaves it behind, as a hidden file of a
+// name of the patcher's own: the next write of the file removes it, but not a copy
+// that another patcher is making now (it holds it locked), nor one of another
+// file, nor a file of the user's of that shape without the patcher's mark.
 TEST(PosixByteFilesTest, TheNextWriteRemovesTheCopiesThatKilledPatchersLeft) {
   ScopedTempDir dir;
   WriteFile("sim2.air", Aircraft(4096));
-  WriteFile(".sim2.air.tintbay-Ab12Cd", Aircraft(4096));
-  WriteFile(".sim2.air.tintbay-Zz99Yy", Aircraft(4096));
-  WriteFile(".sim2.air.tintbay-live01", Aircraft(4096));
-  WriteFile(".sim3.air.tintbay-Ab12Cd", Aircraft(4096));
-  WriteFile(".sim2.air.tintbay-notours", "kept");
-  const int live = ::open(".sim2.air.tintbay-live01", O_RDONLY);
-  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+  WriteFile("sim3.air", Aircraft(4096));
+  const std::string stale = CopyLeftByAKill("sim2.air");
+  const std::string live = CopyLeftByAKill("sim2.air");
+  const std::string other = CopyLeftByAKill("sim3.air");
+  EXPECT_TRUE(stale.starts_with(".sim2.air.tintbay-")) << stale;
+  EXPECT_TRUE(other.starts_with(".sim3.air.tintbay-")) << other;
+  const std::vector<std::string> users = {".sim2.air.tintbay-Ab12Cd", ".sim2.air.tintbay-Ab12Cd-0123abcd",
+                                          ".sim2.air.tintbay-" + stale.substr(18, 6) + "-00000000"};
+  for (const std::string& name : users) WriteFile(name, "the user's");
+  const int locked = ::open(live.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(locked, LOCK_EX), 0);
   EXPECT_EQ(Change("sim2.air", {{0xAE, 5}}), std::nullopt);
-  ::close(live);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{".sim2.air.tintbay-live01", ".sim2.air.tintbay-notours",
-                                                 ".sim3.air.tintbay-Ab12Cd", "sim2.air"}));
+  ::close(locked);
+  std::vector<std::string> expected = users;
+  expected.insert(expected.end(), {live, other, "sim2.air", "sim3.air"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(), expected);
+  for (const std::string& name : users) EXPECT_EQ(ReadFile(name), "the user's");
 }
 
 TEST(PosixByteFilesTest, AFullDiskLeavesTheFileAsItWas) {

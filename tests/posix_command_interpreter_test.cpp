@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "patch/patch_job.hpp"
 #include "patch/patch_request.hpp"
+#include "platform/backends/posix_dos/posix_byte_files.hpp"
 #include "platform/backends/posix_dos/posix_command_interpreter.hpp"
 #include "platform/backends/posix_dos/posix_file_system.hpp"
 #include "platform/faces/failure.hpp"
@@ -120,6 +123,71 @@ TEST(PosixCommandInterpreterTest, TheInputOfACommandIsNeverReadThroughALink) {
   EXPECT_FALSE(outcome.succeeded);
   EXPECT_EQ(outcome.reason, "ff cannot be read");
   EXPECT_FALSE(Exists("input.txt")) << "the patcher never ran";
+}
+
+// Hands every call to the real file system; once "ff" is written, it renames
+// `foreign` over it, as a program racing the job would between the write and the
+// interpreter's open of the script.
+class SwappingFileSystem final : public FileSystem {
+ public:
+  SwappingFileSystem(PosixFileSystem& real, std::string foreign)
+      : real_(real), foreign_(std::move(foreign)) {}
+  std::optional<WriteRefusal> WriteTextFile(std::string_view name, std::string_view content) override {
+    auto refused = real_.WriteTextFile(name, content);
+    if (!refused && name == "ff") {
+      EXPECT_EQ(::rename(foreign_.c_str(), "ff"), 0);
+    }
+    return refused;
+  }
+  RemoveResult Remove(std::string_view name) override { return real_.Remove(name); }
+  bool Present(std::string_view name) override { return real_.Present(name); }
+
+ private:
+  PosixFileSystem& real_;
+  std::string foreign_;
+};
+
+// A script of another part put in the place of "ff" after the job wrote it, as a
+// hard link or a file of its own, is never run: the interpreter reads only the
+// file the job wrote, and the job fails, saying why. The real patcher runs.
+TEST(PosixCommandInterpreterTest, OnlyTheScriptTheJobWroteIsRead) {
+  const std::string aircraft(512, '\x55');
+  for (const bool hard_link : {true, false}) {
+    SCOPED_TRACE(hard_link ? "a hard link" : "a file of its own");
+    ScopedTempDir dir;
+    WriteFile("tintbay.ovl", ReadFile(TINTBAY_PATCHER_PATH), 0755);
+    WriteFile("SIM2.AIR", aircraft);
+    WriteFile("foreign", "e01a6\r\n00\r\nw\r\nq\r\n");  // another part's byte
+    if (hard_link) {
+      ASSERT_EQ(::link("foreign", "foreign-link"), 0);
+    }
+    PosixFileSystem real;
+    SwappingFileSystem files(real, hard_link ? "foreign-link" : "foreign");
+    PosixCommandInterpreter interpreter(&real);
+    PosixByteFiles byte_files;
+    patch::PatchJob job(interpreter, files, byte_files, "", "");
+    const auto failed = job.Apply({"sim2.air", "e01ae", "05"});
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->reason, "ff was replaced meanwhile");
+    EXPECT_EQ(ReadFile("SIM2.AIR"), aircraft) << "no byte written";
+  }
+}
+
+// What the job wrote is run, and a name it did not write is read as it stands.
+TEST(PosixCommandInterpreterTest, TheScriptWrittenRunsAndOtherInputsAreReadAsTheyStand) {
+  ScopedTempDir dir;
+  WriteFile("d.exe", kFakePatcher, 0755);
+  PosixFileSystem files;
+  PosixCommandInterpreter interpreter(&files);
+  ASSERT_EQ(files.WriteTextFile("ff", "q\r\n"), std::nullopt);
+  EXPECT_TRUE(interpreter.Run("d.exe sim2.air<FF >nul").succeeded);
+  EXPECT_EQ(ReadFile("input.txt"), "q\r\n");
+  WriteFile("other", "e01a6\r\n");
+  EXPECT_TRUE(interpreter.Run("d.exe sim2.air<other >nul").succeeded);
+  EXPECT_EQ(ReadFile("input.txt"), "e01a6\r\n");
+  ASSERT_EQ(files.Remove("ff"), RemoveResult::Removed);
+  WriteFile("ff", "a script of the user's\r\n");
+  EXPECT_TRUE(interpreter.Run("d.exe sim2.air<ff >nul").succeeded) << "no longer the program's own";
 }
 
 TEST(PosixCommandInterpreterTest, ALineOver124CharactersIsAnIllegalFunctionCall) {

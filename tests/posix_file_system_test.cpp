@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -76,8 +77,14 @@ TEST(PosixFileSystemTest, ReplacesTheWholeFileAndRemoves) {
   EXPECT_EQ(ReadFile("ff"), "new");
 }
 
-std::optional<WriteError> WriteScript(FileSystem& files) {
+std::optional<WriteRefusal> WriteScript(FileSystem& files) {
   return files.WriteTextFile("ff", "e01a8\r\n04\r\nw\r\nq\r\n");
+}
+
+// What a refusal holds, for comparing it whole.
+std::tuple<WriteError, Failure, std::string> Parts(const std::optional<WriteRefusal>& refusal) {
+  if (!refusal) return {WriteError::CannotWrite, Failure::IllegalFunctionCall, "no refusal"};
+  return {refusal->error, refusal->failure, refusal->reason};
 }
 
 TEST(PosixFileSystemTest, APresentFileIsFoundWhateverTheCaseOfItsName) {
@@ -94,21 +101,27 @@ TEST(PosixFileSystemTest, APresentFileIsFoundWhateverTheCaseOfItsName) {
   EXPECT_FALSE(files.Present("dir.ovl"));
 }
 
-// What stands in the way of "ff" is told apart, and stays as it was: a read-only
-// file, a FIFO (which nothing would ever read to its end), a directory, a file
-// that another program holds locked.
+// What stands in the way of "ff" is told apart, with the words of the error
+// report and the system's reason, and stays as it was: a read-only file, a FIFO
+// (which nothing would ever read to its end), a directory, a file that another
+// program holds locked.
 TEST(PosixFileSystemTest, AFileInTheWayIsRefusedAndLeftAsItIs) {
   PosixFileSystem files;
   struct Case {
     const char* what;
     std::function<void()> arrange;
     WriteError error;
+    Failure failure;
+    std::string reason;
   };
   int holder = -1;
   const Case cases[] = {
-      {"read-only", [] { WriteFile("ff", "old", 0444); }, WriteError::ReadOnlyFile},
-      {"a FIFO", [] { ::mkfifo("ff", 0644); }, WriteError::NotAFile},
-      {"a directory", [] { ::mkdir("ff", 0755); }, WriteError::NotAFile},
+      {"read-only", [] { WriteFile("ff", "old", 0444); }, WriteError::ReadOnlyFile, Failure::PathFileAccess,
+       std::strerror(EACCES)},
+      {"a FIFO", [] { ::mkfifo("ff", 0644); }, WriteError::NotAFile, Failure::PathFileAccess,
+       "not a regular file"},
+      {"a directory", [] { ::mkdir("ff", 0755); }, WriteError::NotAFile, Failure::PathFileAccess,
+       std::strerror(EISDIR)},
       {"locked by another program",
        [&] {
          WriteFile("ff", "old");
@@ -116,7 +129,7 @@ TEST(PosixFileSystemTest, AFileInTheWayIsRefusedAndLeftAsItIs) {
          holder = ::open("ff", O_RDONLY);
          ::flock(holder, LOCK_EX);
        },
-       WriteError::InUse},
+       WriteError::InUse, Failure::PermissionDenied, "locked by another program"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,9 +137,10 @@ TEST(PosixFileSystemTest, AFileInTheWayIsRefusedAndLeftAsItIs) {
     c.arrange();
     struct stat before {};
     ::lstat("ff", &before);
-    const std::optional<WriteError> error = WriteScript(files);
-    EXPECT_EQ(error, c.error);
-    EXPECT_TRUE(error && InTheWay(*error));
+    const std::optional<WriteRefusal> refusal = WriteScript(files);
+    EXPECT_EQ(Parts(refusal), std::tuple(c.error, c.failure, c.reason));
+    EXPECT_TRUE(refusal && InTheWay(refusal->error));
+    EXPECT_FALSE(files.written().Find("ff")) << "not the program's own";
     struct stat after {};
     ::lstat("ff", &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
@@ -147,7 +161,9 @@ TEST(PosixFileSystemTest, AFolderThatTakesNoNewFileIsReadOnly) {
   ::chmod(".", 0555);
   EXPECT_TRUE(InChild([] {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return false;
-    return PosixFileSystem().WriteTextFile("ff", "new") == WriteError::ReadOnlyFolder;
+    return Parts(PosixFileSystem().WriteTextFile("ff", "new")) ==
+           std::tuple(WriteError::ReadOnlyFolder, Failure::PathFileAccess,
+                      std::string(std::strerror(EACCES)));
   }));
   EXPECT_EQ(ReadFile("ff"), "old");
 }
@@ -156,6 +172,7 @@ TEST(PosixFileSystemTest, SystemErrorsMapToTheFailureWords) {
   struct Case {
     int error;
     Failure opening;
+    Failure writing;   // a file that is open
     Failure starting;  // a program
     FileError file_error;
     WriteError write_error;  // of a file of the program's own, once nothing stands in its way
@@ -167,24 +184,31 @@ TEST(PosixFileSystemTest, SystemErrorsMapToTheFailureWords) {
   constexpr WriteError kCannot = WriteError::CannotWrite;
   constexpr WriteError kFolder = WriteError::ReadOnlyFolder;
   const Case cases[] = {
-      {EACCES, kAccess, kIllegal, FileError::AccessDenied, kFolder, false},
-      {EPERM, kAccess, kIllegal, FileError::AccessDenied, kFolder, false},
-      {ENOENT, kAccess, kIllegal, FileError::NotFound, kCannot, false},
-      {EROFS, kAccess, kIllegal, FileError::ReadOnly, kFolder, false},
-      {EISDIR, kAccess, kIllegal, FileError::NotAFile, WriteError::NotAFile, false},
-      {EEXIST, kAccess, kIllegal, kOther, kCannot, false},  // a stale temporary that cannot be removed
-      {ETXTBSY, Failure::PermissionDenied, kIllegal, kOther, WriteError::InUse, false},
-      {EAGAIN, Failure::PermissionDenied, kIllegal, kOther, WriteError::InUse, true},
-      {EMFILE, Failure::TooManyFiles, kIllegal, FileError::TooManyFiles, WriteError::TooManyFiles, true},
-      {ENFILE, Failure::TooManyFiles, kIllegal, FileError::TooManyFiles, WriteError::TooManyFiles, true},
-      {ENOSPC, Failure::TooManyFiles, kIllegal, FileError::DiskFull, WriteError::DiskFull, false},
-      {EDQUOT, Failure::TooManyFiles, kIllegal, FileError::DiskFull, WriteError::DiskFull, false},
-      {EFBIG, kAccess, kIllegal, FileError::DiskFull, WriteError::DiskFull, false},
-      {ENOMEM, Failure::OutOfMemory, Failure::OutOfMemory, kOther, kCannot, true},
+      {EACCES, kAccess, kAccess, kIllegal, FileError::AccessDenied, kFolder, false},
+      {EPERM, kAccess, kAccess, kIllegal, FileError::AccessDenied, kFolder, false},
+      {ENOENT, kAccess, kAccess, kIllegal, FileError::NotFound, kCannot, false},
+      {EROFS, kAccess, kAccess, kIllegal, FileError::ReadOnly, kFolder, false},
+      {EISDIR, kAccess, kAccess, kIllegal, FileError::NotAFile, WriteError::NotAFile, false},
+      {EEXIST, kAccess, kAccess, kIllegal, kOther, kCannot,
+       false},  // a stale temporary that cannot be removed
+      {ETXTBSY, Failure::PermissionDenied, kAccess, kIllegal, kOther, WriteError::InUse, false},
+      {EAGAIN, Failure::PermissionDenied, Failure::PermissionDenied, kIllegal, kOther, WriteError::InUse,
+       true},
+      {EMFILE, Failure::TooManyFiles, kAccess, kIllegal, FileError::TooManyFiles, WriteError::TooManyFiles,
+       true},
+      {ENFILE, Failure::TooManyFiles, kAccess, kIllegal, FileError::TooManyFiles, WriteError::TooManyFiles,
+       true},
+      {ENOSPC, Failure::TooManyFiles, Failure::DiskFull, kIllegal, FileError::DiskFull, WriteError::DiskFull,
+       false},
+      {EDQUOT, Failure::TooManyFiles, Failure::DiskFull, kIllegal, FileError::DiskFull, WriteError::DiskFull,
+       false},
+      {EFBIG, kAccess, Failure::DiskFull, kIllegal, FileError::DiskFull, WriteError::DiskFull, false},
+      {ENOMEM, Failure::OutOfMemory, Failure::OutOfMemory, Failure::OutOfMemory, kOther, kCannot, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::strerror(c.error));
     EXPECT_EQ(FailureOfOpening(c.error), c.opening);
+    EXPECT_EQ(FailureOfWriting(c.error), c.writing);
     EXPECT_EQ(FailureOfStarting(c.error), c.starting);
     EXPECT_EQ(FileErrorOf(c.error, kOther), c.file_error);
     EXPECT_EQ(WriteErrorOf(c.error), c.write_error);
@@ -197,7 +221,9 @@ TEST(PosixFileSystemTest, ADiskThatFillsUpWhileTheScriptIsWrittenIsDiskFullAndKe
   WriteFile("ff", "old");
   EXPECT_TRUE(InChild([] {
     LimitFileSize(10, /*kill=*/false);
-    return PosixFileSystem().WriteTextFile("ff", "e01a8\r\n04\r\nw\r\nq\r\n") == WriteError::DiskFull;
+    PosixFileSystem files;
+    return Parts(WriteScript(files)) ==
+           std::tuple(WriteError::DiskFull, Failure::DiskFull, std::string(std::strerror(EFBIG)));
   }));
   EXPECT_EQ(ReadFile("ff"), "old");
   EXPECT_EQ(Entries(), std::vector<std::string>{"ff"}) << "no temporary left";

@@ -369,55 +369,68 @@ std::string NoticeRow(std::string_view text) {
   return "▒║ " + std::string(text) + std::string(patch::kNoticeTextWidth - text.size(), ' ') + "║";
 }
 
-// A script that cannot be written fails the job like any other: the notice says
-// why in the user's words and the menus go on. A file in the way of "ff" is the
-// user's: neither the quit nor any other end of the program deletes it.
-TEST(ProgramTest, AScriptThatCannotBeWrittenFailsTheJobAndTheMenusGoOn) {
+// A script that cannot be written is a failure of the platform: the program ends
+// with the error report in its fixed words and the system's reason, before the
+// patcher runs, "d.exe" deleted. A file in the way of "ff" is the user's: no end
+// of the program deletes it.
+TEST(ProgramTest, AScriptThatCannotBeWrittenEndsTheProgramWithItsReport) {
+  using platform::Failure;
   using platform::WriteError;
   struct Case {
-    WriteError error;
-    const char* words;
+    platform::WriteRefusal refusal;
+    const char* report;
     bool stays;
   };
   const Case cases[] = {
-      {WriteError::ReadOnlyFile, "ff is read-only", true},
-      {WriteError::NotAFile, "ff is not a file", true},
-      {WriteError::InUse, "ff is in use", true},
-      {WriteError::ReadOnlyFolder, "this folder is read-only", false},
-      {WriteError::DiskFull, "disk full", false},
-      {WriteError::TooManyFiles, "too many files open", false},
-      {WriteError::CannotWrite, "ff cannot be written", false},
+      {{WriteError::ReadOnlyFile, Failure::PathFileAccess, "Permission denied"},
+       "Path/File access error (ff: Permission denied)",
+       true},
+      {{WriteError::NotAFile, Failure::PathFileAccess, "Is a directory"},
+       "Path/File access error (ff: Is a directory)",
+       true},
+      {{WriteError::InUse, Failure::PermissionDenied, "locked by another program"},
+       "Permission denied (ff: locked by another program)",
+       true},
+      {{WriteError::ReadOnlyFolder, Failure::PathFileAccess, "Permission denied"},
+       "Path/File access error (ff: Permission denied)",
+       false},
+      {{WriteError::DiskFull, Failure::DiskFull, "No space left on device"},
+       "Disk full (ff: No space left on device)",
+       false},
+      {{WriteError::TooManyFiles, Failure::TooManyFiles, "Too many open files"},
+       "Too many files (ff: Too many open files)",
+       false},
   };
   for (const Case& c : cases) {
-    for (const bool quit : {false, true}) {
-      SCOPED_TRACE(std::string(c.words) + (quit ? ", then F10" : ""));
-      ProgramHarness h;
-      h.files.files["d.exe"] = "patcher";
-      h.files.files["ff"] = "the user's";
-      h.files.write_failures["ff"] = c.error;
-      h.Choose(1);
-      h.Choose(1);
-      h.Choose(1);
-      if (quit) {
-        h.keyboard.Type(keys::kF10);
-        EXPECT_EQ(app::RunProgram(h.machine), 0);
-        EXPECT_TRUE(ShowsFarewellOnly(h));
-      } else {
-        EXPECT_THROW(app::RunProgram(h.machine), platform::fake::KeysExhausted);
-        EXPECT_EQ(ShownRow(h, 14, 31), NoticeRow("sim4.air not changed:"));
-        EXPECT_EQ(ShownRow(h, 15, 31), NoticeRow(c.words));
-        EXPECT_NE(ShownRow(h, 25).find("F10=QUIT"), std::string::npos) << "on the main screen";
-      }
-      EXPECT_EQ(h.interpreter.command_lines, std::vector<std::string>{kInstall}) << "no patcher run";
-      EXPECT_TRUE(h.aircraft.writes.empty());
-      EXPECT_FALSE(h.files.files.contains("d.exe"));
-      EXPECT_EQ(h.files.files.contains("ff"), c.stays);
+    SCOPED_TRACE(c.report);
+    ProgramHarness h;
+    h.files.files["d.exe"] = "patcher";
+    h.files.files["ff"] = "the user's";
+    h.files.write_failures["ff"] = c.refusal;
+    h.Choose(1);
+    h.Choose(1);
+    h.Choose(1);
+    try {
+      app::RunProgram(h.machine);
+      ADD_FAILURE() << "the program went on";
+    } catch (const platform::PlatformFailure& failure) {
+      EXPECT_EQ(failure.failure(), c.refusal.failure);
+      EXPECT_STREQ(failure.what(), c.report);
+    }
+    EXPECT_EQ(ShownRow(h, 3), "") << "the screen is left cleared";
+    EXPECT_EQ(h.interpreter.command_lines, std::vector<std::string>{kInstall}) << "no patcher run";
+    EXPECT_TRUE(h.aircraft.writes.empty());
+    EXPECT_FALSE(h.files.files.contains("d.exe"));
+    EXPECT_EQ(h.files.files.contains("ff"), c.stays);
+    if (c.stays) {
+      EXPECT_EQ(h.files.files.at("ff"), "the user's");
     }
   }
 }
 
 // The patcher's word alone is not taken for the job's outcome: under wine a
-// patcher that was killed ends with status 0 too. The byte itself tells.
+// patcher that was killed ends with status 0 too, and one killed after its write
+// ends badly with the change made. The byte itself tells.
 TEST(ProgramTest, AJobSucceedsOnlyWhenTheByteHoldsItsNewValue) {
   struct Case {
     const char* what;
@@ -450,6 +463,17 @@ TEST(ProgramTest, AJobSucceedsOnlyWhenTheByteHoldsItsNewValue) {
          return platform::CommandOutcome{false, "", 9};
        },
        "disk full"},
+      {"killed after its write",
+       [](ProgramHarness& h, std::string_view line) {
+         PlayThePatcher(line, h.files, h.aircraft);
+         return platform::ProgramStopped("d.exe", 15, platform::ErrorTail());
+       },
+       nullptr},
+      {"a status of three digits, whole",
+       [](ProgramHarness&, std::string_view) {
+         return platform::ProgramEnded("d.exe", 127, platform::ErrorTail());
+       },
+       "d.exe ended: status 127"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -563,7 +587,7 @@ TEST(FailedJobTest, TheNoticeTakesThePatchersWordsForItsExitStatus) {
   const Case cases[] = {
       {{false, "d.exe: sim2.air: line 3: something else", 9}, "disk full"},
       {{false, "", 19}, "address outside the file"},
-      {{false, "d.exe: ended with status 1", 1}, "d.exe: ended with status 1"},
+      {{false, "d.exe ended: status 1", 1}, "d.exe ended: status 1"},
       {{false, "d.exe not found", std::nullopt}, "d.exe not found"},
       {{false, "d.exe: stopped by signal 9, a long way from here", std::nullopt},
        "d.exe: stopped by signal 9, a long way from here"},

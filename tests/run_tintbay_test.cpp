@@ -35,6 +35,25 @@ class LoggedOutput final : public platform::OutputStream {
   Events& events_;
 };
 
+// Plays `text`, and logs when it has been read to its end.
+class LoggedInput final : public platform::InputStream {
+ public:
+  explicit LoggedInput(Events& events) : events_(events) {}
+  std::ptrdiff_t Read(base::Span<char> buffer) override {
+    const std::size_t count = std::min(buffer.size(), text.size() - at_);
+    std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at_), count, buffer.begin());
+    at_ += count;
+    if (count == 0) events_.emplace_back("input read");
+    return static_cast<std::ptrdiff_t>(count);
+  }
+
+  std::string text;
+
+ private:
+  Events& events_;
+  std::size_t at_ = 0;
+};
+
 // Logs `taken` when made and `given_back` when it ends.
 class LoggedGuard final : public entry::Guard {
  public:
@@ -56,6 +75,7 @@ struct Fakes {
   platform::fake::FakeFileSystem files;
   platform::fake::FakeByteFiles byte_files;
   platform::fake::FakeCommandInterpreter interpreter;
+  LoggedInput input{events};
   platform::fake::FakeOutput output;
   LoggedOutput error_output{events};
   platform::fake::FakeDisplay display;
@@ -70,7 +90,7 @@ class FakeBackend final : public Fakes, public entry::Backend {
  public:
   // Its interpreter takes the start-up copy for done and runs the patcher's core
   // on the byte files, unless a test plays it otherwise.
-  FakeBackend() : Backend({files, byte_files, interpreter, output, error_output}, kWords) {
+  FakeBackend() : Backend({files, byte_files, interpreter, input, output, error_output}, kWords) {
     interpreter.on_run = [this](std::string_view line) {
       if (line.starts_with("Copy")) return platform::CommandOutcome{};
       return testing_support::PlayThePatcher(line, files, byte_files);
@@ -94,6 +114,10 @@ class FakeBackend final : public Fakes, public entry::Backend {
     return std::make_unique<platform::fake::FakeSwatches>(output);
   }
   std::string WhyNoTerminal() override { return no_terminal; }
+  std::string WhyTooLittleStack(std::size_t need) override {
+    needs.push_back(need);
+    return stack_room < need ? "limit 24 KiB, 64 KiB needed" : "";
+  }
   entry::TakenTerminal TakeTerminal() override {
     if (!refusal.empty()) throw platform::TerminalRefused(refusal);
     return {std::make_unique<LoggedGuard>(events, "terminal", "terminal given back"), display, keyboard,
@@ -107,6 +131,8 @@ class FakeBackend final : public Fakes, public entry::Backend {
   std::string no_terminal;
   std::string refusal;
   std::string note;
+  std::size_t stack_room = std::size_t{1} << 30;
+  std::vector<std::size_t> needs;  ///< of the stack, as the frame asked
 };
 
 int RunOn(FakeBackend& backend, std::vector<std::string_view> arguments) {
@@ -122,15 +148,15 @@ TEST(RunTintbayTest, TheOptionsTakeNoTerminalAndSetHoldsTheLockAndTheWatch) {
   FakeBackend set;
   set.byte_files.Put("SIM4.AIR", std::string(512, '\0'));
   EXPECT_EQ(RunOn(set, {"--set", "1", "1", "red"}), 0) << set.output.text;
-  EXPECT_EQ(set.events, (Events{"lock", "watch", "colours asked", "unwatch", "unlock"}));
+  EXPECT_EQ(set.events, (Events{"colours asked", "lock", "watch", "unwatch", "unlock"}));
   EXPECT_EQ(set.interpreter.command_lines.size(), 2u) << "the copy and the patcher";
 
   FakeBackend busy;
   busy.busy = true;
   EXPECT_EQ(RunOn(busy, {"--set", "1", "1", "red"}), 1);
   EXPECT_EQ(busy.events,
-            (Events{"lock refused", "error: tintbay: another tintbay is running in this directory\n",
-                    "kept on screen"}));
+            (Events{"colours asked", "lock refused",
+                    "error: tintbay: another tintbay is running in this directory\n", "kept on screen"}));
   EXPECT_TRUE(busy.interpreter.command_lines.empty());
 
   FakeBackend wrong;
@@ -139,7 +165,29 @@ TEST(RunTintbayTest, TheOptionsTakeNoTerminalAndSetHoldsTheLockAndTheWatch) {
             (Events{"error: tintbay: unknown argument (--bogus; try tintbay --help)\n", "kept on screen"}));
 }
 
-TEST(RunTintbayTest, TheOutputsColoursAreAskedForByListAndSetAlone) {
+// A livery on the standard input is read whole before the lock and the watch are
+// taken: until its end comes, a Ctrl+C must end the program as anywhere.
+TEST(RunTintbayTest, ApplyReadsItsLiveryBeforeItHoldsTheLockAndTheWatch) {
+  FakeBackend apply;
+  apply.byte_files.Put("SIM4.AIR", std::string(512, '\0'));
+  apply.input.text = "1  Sopwith  sim4.air\n   1  Top 1/2 engine cowling  0xA8  Red (05)\n";
+  EXPECT_EQ(RunOn(apply, {"--apply", "-"}), 0) << apply.output.text;
+  EXPECT_EQ(apply.events, (Events{"colours asked", "input read", "lock", "watch", "unwatch", "unlock"}));
+  EXPECT_EQ(apply.byte_files.Text("SIM4.AIR")[0xA8], '\x05');
+
+  FakeBackend busy;
+  busy.busy = true;
+  busy.byte_files.Put("SIM4.AIR", std::string(512, '\0'));
+  busy.input.text = apply.input.text;
+  EXPECT_EQ(RunOn(busy, {"--apply", "-"}), 1);
+  EXPECT_EQ(busy.events,
+            (Events{"colours asked", "input read", "lock refused",
+                    "error: tintbay: another tintbay is running in this directory\n", "kept on screen"}));
+  EXPECT_EQ(busy.output.text, "");
+  EXPECT_TRUE(busy.interpreter.command_lines.empty());
+}
+
+TEST(RunTintbayTest, TheOutputsColoursAreAskedForByListSetAndApplyAlone) {
   FakeBackend list;
   list.shows_colours = true;
   list.byte_files.Put("SIM4.AIR", std::string(512, '\x05'));
@@ -151,7 +199,8 @@ TEST(RunTintbayTest, TheOutputsColoursAreAskedForByListAndSetAlone) {
   set.shows_colours = true;
   set.byte_files.Put("SIM4.AIR", std::string(512, '\x05'));
   EXPECT_EQ(RunOn(set, {"--set", "1", "1", "lime"}), 0);
-  EXPECT_EQ(set.output.text, "sim4.air 0xA8: [4] Red (05) -> [10] Lime (10)\n");
+  EXPECT_EQ(set.output.text,
+            "Sopwith, part 1 Top 1/2 engine cowling, sim4.air 0xA8: [4] Red (05) -> [10] Lime (10)\n");
 
   for (const char* option : {"--help", "--version", "--complete", "--bogus"}) {
     FakeBackend other;
@@ -190,6 +239,31 @@ TEST(RunTintbayTest, TheMenusRefuseAtStartBeforeTheyTakeWhatComesAfter) {
     EXPECT_EQ(backend.events, c.events);
     EXPECT_TRUE(backend.interpreter.command_lines.empty()) << "nothing copied";
   }
+}
+
+// A stack too small for the program is told before anything is taken or run;
+// the menus need more of it than the options.
+TEST(RunTintbayTest, AStackTooSmallIsToldBeforeAnythingElse) {
+  for (const std::vector<std::string_view>& arguments :
+       std::vector<std::vector<std::string_view>>{{"--set", "1", "1", "red"}, {}}) {
+    SCOPED_TRACE(arguments.empty() ? "the menus" : "--set");
+    FakeBackend backend;
+    backend.stack_room = 0;
+    backend.byte_files.Put("SIM4.AIR", std::string(512, '\0'));
+    EXPECT_EQ(RunOn(backend, arguments), 1);
+    EXPECT_EQ(backend.events, (Events{"error: tintbay: Out of memory (stack: limit 24 KiB, 64 KiB needed)\n",
+                                      "kept on screen"}));
+    EXPECT_TRUE(backend.interpreter.command_lines.empty());
+    EXPECT_TRUE(backend.files.writes.empty());
+  }
+  FakeBackend options;
+  FakeBackend menus;
+  menus.keyboard.Type(testing_support::keys::kF10);
+  EXPECT_EQ(RunOn(options, {"--help"}), 0);
+  EXPECT_EQ(RunOn(menus, {}), 0);
+  ASSERT_EQ(options.needs.size(), 1u);
+  ASSERT_EQ(menus.needs.size(), 1u);
+  EXPECT_LT(options.needs[0], menus.needs[0]);
 }
 
 // A report is kept on screen where the terminal closes with the program; a normal
@@ -257,7 +331,7 @@ TEST(RunTintbayTest, SetRefusesAnInstalledPathThatCannotBeQuoted) {
   backend.byte_files.Put("SIM4.AIR", std::string(512, '\0'));
   EXPECT_EQ(RunOn(backend, {"--set", "1", "1", "red"}), 1);
   EXPECT_EQ(backend.events,
-            (Events{"lock", "watch", "colours asked",
+            (Events{"colours asked", "lock", "watch",
                     "error: tintbay: Illegal function call (/s/evil\">\"x/libexec/tintbay/tintbay.ovl: the "
                     "installed patcher's path holds a double quote)\n",
                     "unwatch", "unlock", "kept on screen"}));

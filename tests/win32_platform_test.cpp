@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "base_support.hpp"
@@ -25,8 +26,10 @@
 #include "platform/backends/win32_dos/win32_file_system.hpp"
 #include "platform/backends/win32_system/console_control.hpp"
 #include "platform/backends/win32_system/directory_lock.hpp"
+#include "platform/backends/win32_system/system_errors.hpp"
 #include "platform/backends/win32_system/win32_handle.hpp"
 #include "platform/backends/win32_system/win32_streams.hpp"
+#include "platform/backends/win32_system/win32_text.hpp"
 #include "platform/faces/failure.hpp"
 #include "platform/fakes/fake_byte_files.hpp"
 #include "platform/fakes/fake_streams.hpp"
@@ -154,24 +157,38 @@ TEST_F(Win32FileSystemTest, ALinkNamedLikeTheFileIsReplacedNotWrittenThrough) {
   EXPECT_EQ(ReadFile("SIM2.AIR"), std::string(1024, 'a'));
 }
 
-// What stands in the way is told apart, and stays as it was: a read-only file, a
-// folder, a file that another program holds open.
+// What a refusal holds, for comparing it whole.
+std::tuple<platform::WriteError, Failure, std::string> Parts(
+    const std::optional<platform::WriteRefusal>& refusal) {
+  if (!refusal) return {platform::WriteError::CannotWrite, Failure::IllegalFunctionCall, "no refusal"};
+  return {refusal->error, refusal->failure, refusal->reason};
+}
+
+// What stands in the way is told apart, with the words of the error report and
+// the system's reason, and stays as it was: a read-only file, a folder, a file
+// that another program holds open.
 TEST_F(Win32FileSystemTest, RefusesWhatDosWouldNotWrite) {
   using platform::WriteError;
+  const std::string denied = platform::SystemMessage(ERROR_ACCESS_DENIED);
   WriteFile("read-only", "old");
   SetReadOnly("read-only");
-  EXPECT_EQ(files.WriteTextFile("read-only", "q\r\n"), WriteError::ReadOnlyFile);
+  EXPECT_EQ(Parts(files.WriteTextFile("read-only", "q\r\n")),
+            std::tuple(WriteError::ReadOnlyFile, Failure::PathFileAccess, denied));
   EXPECT_EQ(ReadFile("read-only"), "old");
   std::filesystem::create_directory("folder");
-  EXPECT_EQ(files.WriteTextFile("folder", "q\r\n"), WriteError::NotAFile);
+  EXPECT_EQ(Parts(files.WriteTextFile("folder", "q\r\n")),
+            std::tuple(WriteError::NotAFile, Failure::PathFileAccess, denied));
 
   WriteFile("held", "old");
   const HANDLE held = ::CreateFileW(L"held", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(files.WriteTextFile("held", "q\r\n"), WriteError::InUse);
+  EXPECT_EQ(Parts(files.WriteTextFile("held", "q\r\n")),
+            std::tuple(WriteError::InUse, Failure::PermissionDenied,
+                       platform::SystemMessage(ERROR_SHARING_VIOLATION)));
   ::CloseHandle(held);
   EXPECT_EQ(ReadFile("held"), "old");
   EXPECT_FALSE(Exists("held.tintbay-new"));
+  EXPECT_FALSE(files.written().Find("held")) << "not the program's own";
 }
 
 TEST_F(Win32FileSystemTest, RemovesAndFindsFilesByTheirDosNames) {
@@ -252,8 +269,35 @@ TEST_F(Win32CommandInterpreterTest, AFailedRunTellsWhy) {
   EXPECT_EQ(missing.reason, "d.exe: sim2.air: file not found");
   // Nothing on standard error: the exit status, which the interpreter passes on.
   const platform::CommandOutcome ended = interpreter.Run("exit 3");
-  EXPECT_EQ(ended.reason, "exit: ended with status 3");
+  EXPECT_EQ(ended.reason, "exit ended: status 3");
   EXPECT_EQ(ended.exit_status, 3);
+}
+
+// A file put in the place of the script after the job wrote it is never run; the
+// script that was written runs, and is held until the interpreter has ended, so
+// that nothing replaces it in between.
+TEST_F(Win32CommandInterpreterTest, OnlyTheScriptTheJobWroteIsRead) {
+  std::filesystem::copy_file(PatcherPath(), "d.exe");
+  const std::string aircraft(1024, '\x11');
+  WriteFile("SIM2.AIR", aircraft);
+  platform::Win32FileSystem files;
+  platform::Win32CommandInterpreter checking(&files);
+  ASSERT_EQ(files.WriteTextFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n"), std::nullopt);
+  WriteFile("foreign", "e01a6\r\n00\r\nw\r\nq\r\n");  // another part's byte
+  ASSERT_TRUE(::MoveFileExW(L"foreign", L"ff", MOVEFILE_REPLACE_EXISTING));
+  const platform::CommandOutcome replaced = checking.Run("d.exe sim2.air<ff >nul");
+  EXPECT_FALSE(replaced.succeeded);
+  EXPECT_EQ(replaced.reason, "ff was replaced meanwhile");
+  EXPECT_EQ(ReadFile("SIM2.AIR"), aircraft) << "no byte written";
+
+  // The script written runs, held: another file cannot be moved over it meanwhile.
+  ASSERT_EQ(files.WriteTextFile("ff", "e01ae\r\n05\r\nw\r\nq\r\n"), std::nullopt);
+  WriteFile("foreign", "e01a6\r\n00\r\nw\r\nq\r\n");
+  checking.Run("d.exe sim2.air<ff >nul & move /y foreign ff");
+  std::string changed = aircraft;
+  changed[0xAE] = '\x05';
+  EXPECT_EQ(ReadFile("SIM2.AIR"), changed);
+  EXPECT_EQ(ReadFile("ff"), "e01ae\r\n05\r\nw\r\nq\r\n") << "not replaced while held";
 }
 
 TEST_F(Win32CommandInterpreterTest, RefusesALineOver124CharactersAndAMissingInterpreter) {
@@ -359,12 +403,15 @@ TEST_F(Win32ByteFilesTest, RefusesAReadOnlyFileWhetherOrNotAByteWouldChange) {
 }
 
 // Another program changes the file between the load and the write back: its
-// change stays and the write back is refused, in place and by a whole copy alike.
+// change stays and the write back is refused, in place and by a whole copy alike;
+// the whole copy compares the bytes first, so a change whose last write time was
+// put back is refused too.
 TEST_F(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded) {
   struct Case {
     const char* what;
     std::string meanwhile;
     std::vector<std::size_t> changes;
+    long long later = 10000000;  // the last write time it leaves, after the one loaded
   };
   std::string same_length(2048, 'a');
   same_length[0x300] = 'x';
@@ -372,6 +419,7 @@ TEST_F(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded
       {"a byte, one sector", same_length, {0xAE}},
       {"a byte, two sectors", same_length, {0x000, 0x600}},
       {"the length", std::string(1000, 'a'), {0xAE}},
+      {"a byte, two sectors, the time put back", same_length, {0x000, 0x600}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -381,12 +429,12 @@ TEST_F(Win32ByteFilesTest, RefusesAFileThatAnotherProgramChangedSinceItWasLoaded
     std::vector<std::uint8_t> changed = testing_support::StdVector(loaded.bytes);
     for (std::size_t offset : c.changes) changed[offset] = 5;
     WriteFile("SIM2.AIR", c.meanwhile);
-    // A second later, whatever the grain of the file system's clock.
+    // A second later, whatever the grain of the file system's clock, or as it was.
     const HANDLE file = ::CreateFileW(L"SIM2.AIR", FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     ULARGE_INTEGER later{};
-    later.QuadPart = static_cast<ULONGLONG>(loaded.stamp.modified) + 10000000;
+    later.QuadPart = static_cast<ULONGLONG>(loaded.stamp.modified + c.later);
     const FILETIME written{later.LowPart, later.HighPart};
     ::SetFileTime(file, nullptr, nullptr, &written);
     ::CloseHandle(file);
@@ -502,10 +550,11 @@ TEST(WindowsBackendTest, ARefusalWaitsForAKeyOnAConsoleOfItsOwnAndNowhereElse) {
     platform::fake::FakeFileSystem files;
     platform::fake::FakeByteFiles byte_files;
     platform::fake::FakeCommandInterpreter interpreter;
+    platform::fake::FakeInput input("");
     platform::fake::FakeOutput output;
     platform::fake::FakeOutput errors;
     FakeConsoleWindow window(c.programs);
-    entry::WindowsBackend backend({files, byte_files, interpreter, output, errors}, window);
+    entry::WindowsBackend backend({files, byte_files, interpreter, input, output, errors}, window);
     EXPECT_EQ(entry::RunTintbay(c.arguments, backend), c.status);
     EXPECT_EQ(window.prompts, c.prompts);
     if (c.arguments == second) {

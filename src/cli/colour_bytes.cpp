@@ -26,7 +26,7 @@ print::Printer& PrintColour(print::Printer& out, platform::Swatches* swatches, s
     return out.Text(Trimmed(colour.label)).Text(" (").Text(colour.code_text).Char(')');
   }
   if (swatches != nullptr) out.Repeat(' ', 3);
-  return out.Text("code 0x").LowerHex(value, 2).Text(", not in the colour menu");
+  return out.Text(kCodeShown).LowerHex(value, 2).Text(kNotInTheMenu);
 }
 
 print::Printer& PrintOffset(print::Printer& out, std::size_t offset) { return out.Text("0x").Hex(offset, 2); }

@@ -34,6 +34,11 @@ struct ColourBytes {
 ColourBytes LoadColourBytes(platform::ByteFiles& files, std::string_view aircraft_file,
                             std::span<const catalogue::PartEntry> parts);
 
+/// How a byte that no colour of the menu gives is shown: "code 0x13, not in the
+/// colour menu", which --apply takes back.
+inline constexpr std::string_view kCodeShown = "code 0x";
+inline constexpr std::string_view kNotInTheMenu = ", not in the colour menu";
+
 /// "Red (05)": the colour menu's label and code for `value`, or "code 0x13, not in
 /// the colour menu" for a byte that no colour of the menu gives. Given `swatches`,
 /// a sample of the colour and a blank come first, three blanks for a byte of no

@@ -4,8 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "cli/apply_livery.hpp"
 #include "cli/completions.hpp"
 #include "cli/list_colours.hpp"
+#include "cli/set_colour.hpp"
 #include "print/printer.hpp"
 #include "print/version.hpp"
 
@@ -22,6 +24,7 @@ constexpr std::string_view kUsage =
     "Usage: tintbay\n"
     "       tintbay --list [AIRCRAFT]\n"
     "       tintbay --set AIRCRAFT PART COLOUR\n"
+    "       tintbay --apply FILE\n"
     "       tintbay ";
 constexpr std::string_view kWhatItDoes =
     "-V | --version\n"
@@ -46,6 +49,12 @@ constexpr std::string_view kOptions =
     "                      recolour one part as the menus would, and show the old\n"
     "                      and the new colour; needs no terminal\n"
     "                        tintbay --set \"learjet [fs5.0a]\" 2 red\n"
+    "  --apply FILE        give each part that FILE lists its colour; FILE holds\n"
+    "                      what --list printed (- for the standard input), or the\n"
+    "                      same written by hand; each aircraft file is changed\n"
+    "                      whole or not at all, and a bad line changes nothing\n"
+    "                        tintbay --list > livery.txt    (keep or share it)\n"
+    "                        tintbay --apply livery.txt     (the colours back)\n"
     "  ";
 constexpr std::size_t kOptionWidth = 20;
 constexpr std::string_view kFiles =
@@ -54,16 +63,18 @@ constexpr std::string_view kFiles =
     "AIRCRAFT, PART and COLOUR are numbers as in the menus, or labels in any case,\n"
     "with blanks as in the menu or collapsed, whole or their first letters\n"
     "(\"learjet [fs5.0a]\", \"wings\", \"pink\"); a COLOUR also by its two-digit code\n"
-    "(\"0a\"). A name that may mean more than one is refused with its choices.\n"
+    "(\"0a\"), and a number or code and a label joined as completion offers them\n"
+    "(\"2:wings\"). A name that may mean more than one is refused with its choices.\n"
     "\n"
     "Files: tintbay copies tintbay.ovl to d.exe in the current directory at start,\n"
     "and writes the patch script ff there for each change; it removes both when it\n"
-    "ends (F10, the end of --set, ";
+    "ends (F10, the end of --set or --apply, ";
 constexpr std::string_view kExitStatus =
     ").\n"
     "\n"
     "Exit status: 0 when all went well, 1 when a file, a change or the output\n"
-    "failed, 2 for a wrong command line or a name that names no one thing,\n";
+    "failed, 2 for a wrong command line, a name that names no one thing or a bad\n"
+    "line in a livery, ";
 
 // `text` with each "terminal" and "directory" in `system`'s words.
 print::Printer& InWords(print::Printer& out, std::string_view text, const SystemWords& system) {
@@ -128,6 +139,10 @@ Request ParseArguments(std::span<const std::string_view> arguments, const System
     if (names.size() == 3) return {Action::Set, names, {}};
     return {Action::Wrong, {}, "--set takes AIRCRAFT PART COLOUR"};
   }
+  if (option == "--apply") {
+    if (names.size() == 1) return {Action::Apply, names, {}};
+    return {Action::Wrong, {}, "--apply takes FILE, or - for the standard input"};
+  }
   if (option == "--complete") return {Action::Complete, names, {}};
   return {Action::Wrong, {option}, "unknown argument"};
 }
@@ -149,6 +164,10 @@ int RunRequest(const Request& request, const Services& services, const SystemWor
     case Action::Set: {
       const int status =
           SetColour({request.names[0], request.names[1], request.names[2]}, services, out, swatches, errors);
+      return Finish(out, errors, status);
+    }
+    case Action::Apply: {
+      const int status = ApplyLivery(request.names[0], services, out, swatches, errors);
       return Finish(out, errors, status);
     }
     case Action::Complete: {

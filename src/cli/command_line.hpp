@@ -1,5 +1,5 @@
 // tintbay's command line: no arguments for the menus, or one of the options that
-// work without a terminal (--list, --set, --help, --version), or the one that
+// work without a terminal (--list, --set, --apply, --help, --version), or the one that
 // shell completion asks for the candidates of a word (--complete WORD...).
 #pragma once
 
@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/set_colour.hpp"
+#include "cli/part_changes.hpp"
 #include "platform/faces/streams.hpp"
 #include "platform/faces/swatches.hpp"
 
 namespace cli {
 
-enum class Action { Menus, List, Set, Help, Version, Complete, Wrong };
+enum class Action { Menus, List, Set, Apply, Help, Version, Complete, Wrong };
 
 /// What the command line asks for, with the names it gives.
 struct Request {
@@ -48,7 +48,12 @@ Request ParseArguments(std::span<const std::string_view> arguments, const System
 
 /// Whether `request` prints colours, to which swatches may be added.
 constexpr bool PrintsColours(const Request& request) {
-  return request.action == Action::List || request.action == Action::Set;
+  return request.action == Action::List || request.action == Action::Set || request.action == Action::Apply;
+}
+
+/// Whether `request` changes aircraft files, through "d.exe" and "ff" as the menus do.
+constexpr bool ChangesFiles(const Request& request) {
+  return request.action == Action::Set || request.action == Action::Apply;
 }
 
 /// Carries out any request but Menus and returns the exit status: 0 when all went

@@ -9,22 +9,26 @@ namespace cli {
 namespace {
 
 // The options as --help shows them; the one that completion itself uses is left out.
-constexpr std::array<std::string_view, 6> kOptions = {"--list", "--set", "--help", "--version", "-h", "-V"};
+constexpr std::array<std::string_view, 7> kOptions = {"--list",    "--set", "--apply", "--help",
+                                                      "--version", "-h",    "-V"};
 
-// Every name of `menu`'s items that names that one item (the numbers, the codes,
-// the labels without their blanks at the end) and that `typed` begins.
+// The names of `menu`'s items that `typed` begins: each label, and each number
+// and code joined to its label ("2:Wings/Hor. stab's/Eng. mnts"), so that no
+// candidate shown in a list of them can be taken for another item's. Before
+// anything is typed, the numbered names alone, in menu order.
 std::vector<std::string> NamesOf(const Menu& menu, std::string_view typed) {
+  const bool nothing_typed = typed.find_first_not_of(" \t") == std::string_view::npos;
   std::vector<std::string> names;
-  const auto offer = [&](std::string_view name, int item) {
-    if (MatchName(menu, name) != std::vector<int>{item}) return;  // a number that is also a code
-    if (!BeginsWith(name, typed)) return;
-    names.emplace_back(name);
+  const auto offer = [&](const std::string& name, int item) {
+    if (MatchName(menu, name) != std::vector<int>{item} || !BeginsWith(name, typed)) return;
+    names.push_back(name);
   };
   for (std::size_t i = 0; i < menu.labels.size(); ++i) {
     const int item = static_cast<int>(i + 1);
-    offer(std::to_string(item), item);
-    if (!menu.codes.empty()) offer(menu.codes[i], item);
-    offer(Trimmed(menu.labels[i]), item);
+    offer(NumberedName(std::to_string(item), menu.labels[i]), item);
+    if (nothing_typed) continue;
+    if (!menu.codes.empty()) offer(NumberedName(menu.codes[i], menu.labels[i]), item);
+    offer(std::string(Trimmed(menu.labels[i])), item);
   }
   return names;
 }

@@ -1,13 +1,11 @@
 #include "cli/names.hpp"
 
+#include <algorithm>
+
 #include "colours/colour_table.hpp"
 
 namespace cli {
 
-namespace {
-
-// Lower case, the blanks at either end left out and every run of blanks inside
-// made one: the form in which a name and a label are compared.
 std::string Folded(std::string_view text) {
   std::string folded;
   bool blank = false;
@@ -22,6 +20,8 @@ std::string Folded(std::string_view text) {
   }
   return folded;
 }
+
+namespace {
 
 // The item a number written in decimal without leading zeros names, if any.
 std::optional<int> ItemOfNumber(std::string_view name, std::size_t count) {
@@ -75,9 +75,8 @@ std::string_view Trimmed(std::string_view label) {
   return label;
 }
 
-std::vector<int> MatchName(const Menu& menu, std::string_view name) {
+std::vector<int> MatchNumber(const Menu& menu, std::string_view name) {
   const std::string folded = Folded(name);
-  if (folded.empty()) return {};
   std::vector<int> items;
   if (const auto item = ItemOfNumber(folded, menu.labels.size())) items.push_back(*item);
   for (std::size_t i = 0; i < menu.codes.size(); ++i) {
@@ -85,8 +84,12 @@ std::vector<int> MatchName(const Menu& menu, std::string_view name) {
       items.push_back(static_cast<int>(i + 1));
     }
   }
-  if (!items.empty()) return items;
+  return items;
+}
 
+std::vector<int> MatchLabel(const Menu& menu, std::string_view name) {
+  const std::string folded = Folded(name);
+  if (folded.empty()) return {};
   std::vector<int> beginnings;
   for (std::size_t i = 0; i < menu.labels.size(); ++i) {
     const std::string label = Folded(menu.labels[i]);
@@ -94,6 +97,28 @@ std::vector<int> MatchName(const Menu& menu, std::string_view name) {
     if (label.starts_with(folded)) beginnings.push_back(static_cast<int>(i + 1));
   }
   return beginnings;
+}
+
+std::vector<int> MatchName(const Menu& menu, std::string_view name) {
+  // "2:Wings": a number or a code and a label, which must name the same item. No
+  // label holds a colon.
+  if (const auto colon = name.find(':'); colon != std::string_view::npos) {
+    const std::vector<int> labelled = MatchLabel(menu, name.substr(colon + 1));
+    std::vector<int> items;
+    for (int item : MatchNumber(menu, name.substr(0, colon))) {
+      if (std::find(labelled.begin(), labelled.end(), item) != labelled.end()) items.push_back(item);
+    }
+    return items;
+  }
+  if (std::vector<int> items = MatchNumber(menu, name); !items.empty()) return items;
+  return MatchLabel(menu, name);
+}
+
+std::string NumberedName(std::string_view number, std::string_view label) {
+  std::string name(number);
+  name += ':';
+  name += Trimmed(label);
+  return name;
 }
 
 bool BeginsWith(std::string_view name, std::string_view typed) {

@@ -25,13 +25,27 @@ Menu AircraftMenu();
 Menu PartMenu(const catalogue::AircraftEntry& aircraft);
 Menu ColourMenu();
 
+/// `text` as names and labels are compared: in lower case, the blanks at either
+/// end left out and every run of blanks inside made one.
+std::string Folded(std::string_view text);
+
 /// `label` without the blanks at its end: "Pink " is shown as "Pink".
 std::string_view Trimmed(std::string_view label);
 
 /// The items `name` may mean, in menu order: the item of that number (written
 /// without leading zeros), the colour of that code, the items whose label is
-/// `name`, or else those whose label begins with it. None when it names nothing.
+/// `name`, or else those whose label begins with it. A number or a code and a
+/// label joined by a colon ("2:Wings", "0a:Brown") mean the item they both name.
+/// None when it names nothing.
 std::vector<int> MatchName(const Menu& menu, std::string_view name);
+/// The items a number (written without leading zeros) or a colour's code names.
+std::vector<int> MatchNumber(const Menu& menu, std::string_view name);
+/// The item whose label is `name`, or else those whose label begins with it.
+std::vector<int> MatchLabel(const Menu& menu, std::string_view name);
+
+/// "2:Wings/Hor. stab's/Eng. mnts": a number or a code and the label, trimmed,
+/// joined as MatchName takes them back.
+std::string NumberedName(std::string_view number, std::string_view label);
 
 /// Whether `name` begins with `typed` as names and labels are compared: in any
 /// case, with the blanks at their starts left out and every run of blanks as one.

@@ -1,28 +1,15 @@
 #include "cli/set_colour.hpp"
 
-#include <optional>
-
 #include "catalogue/aircraft_catalogue.hpp"
 #include "cli/colour_bytes.hpp"
 #include "cli/names.hpp"
 #include "colours/colour_table.hpp"
-#include "patch/patch_job.hpp"
-#include "platform/faces/failure.hpp"
-#include "platform/faces/termination.hpp"
 
 namespace cli {
 
-namespace {
-
-int NotChanged(print::Printer& errors, std::string_view aircraft_file, std::string_view reason) {
-  errors.Text("tintbay: ").Text(aircraft_file).Text(" not changed: ").Echo(reason).Char('\n').Flush();
-  return 1;
-}
-
-}  // namespace
-
 int SetColour(const SetNames& names, const Services& services, print::Printer& out,
               platform::Swatches* swatches, print::Printer& errors) {
+  if (!services.begin_change()) return 1;
   const auto aircraft_number = FindItem(AircraftMenu(), names.aircraft, errors);
   if (!aircraft_number) return 2;
   const catalogue::AircraftEntry& aircraft = catalogue::AircraftCatalogue(*aircraft_number);
@@ -35,24 +22,9 @@ int SetColour(const SetNames& names, const Services& services, print::Printer& o
 
   const ColourBytes file = LoadColourBytes(services.byte_files, aircraft.aircraft_file, {&part, 1});
   if (file.error) return NotChanged(errors, aircraft.aircraft_file, *file.error);
-  const std::uint8_t old_value = file.bytes[FileOffsetOf(part)];
-
-  try {
-    // "d.exe" and "ff" go when the change ends, whichever way it ends.
-    patch::PatchJob job(services.interpreter, services.files, services.byte_files, services.installed_patcher,
-                        services.installed_place);
-    const auto failed = job.Apply({aircraft.aircraft_file, part.address_text, colour.code_text});
-    if (failed) return NotChanged(errors, failed->aircraft_file, failed->reason);
-  } catch (const platform::PlatformFailure& failure) {
-    errors.Text("tintbay: ").Echo(failure.what()).Char('\n').Flush();
-    return 1;
-  } catch (const platform::TerminationRequest& request) {
-    return 128 + request.signal_number;
-  }
-  PrintOffset(out.Text(aircraft.aircraft_file).Char(' '), FileOffsetOf(part)).Text(": ");
-  PrintColour(out, swatches, old_value).Text(" -> ");
-  PrintColour(out, swatches, ColourByteOf(colour)).Char('\n');
-  return 0;
+  const PartChange change{*aircraft_number, *part_number, file.bytes[FileOffsetOf(part)],
+                          ColourByteOf(colour)};
+  return MakeChanges({&change, 1}, services, out, swatches, errors).status;
 }
 
 }  // namespace cli

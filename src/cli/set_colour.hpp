@@ -1,13 +1,10 @@
 // tintbay --set: one part recoloured without the menus, by the road the menus
-// take: the start-up copy of the patcher, the patch script and the patcher's
-// command line, through the same command interpreter.
+// take (MakeChanges).
 #pragma once
 
 #include <string_view>
 
-#include "platform/faces/byte_files.hpp"
-#include "platform/faces/command_interpreter.hpp"
-#include "platform/faces/file_system.hpp"
+#include "cli/part_changes.hpp"
 #include "platform/faces/swatches.hpp"
 #include "print/printer.hpp"
 
@@ -20,22 +17,15 @@ struct SetNames {
   std::string_view colour;
 };
 
-/// What a change reads the old colour with and makes the change through.
-struct Services {
-  platform::ByteFiles& byte_files;  ///< read only
-  platform::FileSystem& files;
-  platform::CommandInterpreter& interpreter;
-  std::string_view installed_patcher;  ///< as patch::InstallCommand takes it
-  std::string_view installed_place;    ///< as patch::PatchJob takes it
-};
-
 /// Gives the part that `names` name the colour they name, and prints the old and
-/// the new value: "sim2.air 0xAE: White (04) -> Red (05)", each with a sample of
-/// its colour given `swatches`. "d.exe" and "ff" are gone afterwards, however it
-/// ends. Returns the exit status: 0 when the part has its new colour; 1 when the
-/// file could not be read or the job failed, with the reason on `errors` as the
-/// failed-job notice words it; 2 for a name that names nothing or more than one
-/// thing, with the choices; 128 + the signal when one ended the job.
+/// the new value with the aircraft and the part (PrintChange), each colour with a
+/// sample given `swatches`; also when the byte holds that colour already, which
+/// is a change the patcher makes all the same. "d.exe" and "ff" are gone
+/// afterwards, however it ends. Returns the exit status: 0 when the part has its
+/// new colour; 1 when another tintbay works here, the file could not be read or
+/// the job failed, with the reason on `errors` as the failed-job notice words
+/// it; 2 for a name that names nothing or more than one thing, with the choices;
+/// 128 + the signal when one ended the job.
 int SetColour(const SetNames& names, const Services& services, print::Printer& out,
               platform::Swatches* swatches, print::Printer& errors);
 

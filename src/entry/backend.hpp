@@ -64,6 +64,7 @@ struct SystemServices {
   platform::FileSystem& files;
   platform::ByteFiles& byte_files;
   platform::CommandInterpreter& interpreter;
+  platform::InputStream& input;
   platform::OutputStream& output;
   platform::OutputStream& error_output;
 };
@@ -100,6 +101,11 @@ class Backend {
   /// Why the menus cannot have a terminal, in the words of the error report;
   /// empty when the standard input and output are one. It takes nothing.
   virtual std::string WhyNoTerminal() = 0;
+
+  /// Why the stack cannot take `need` more bytes than it holds now, in the words
+  /// of the report ("limit 24 KiB, 96 KiB needed"); empty when it can, and where
+  /// the system fixes the stack when the program is built.
+  virtual std::string WhyTooLittleStack(std::size_t /*need*/) { return {}; }
 
   /// Takes over the terminal for the menus, and watches for requests to end as
   /// WatchTermination does. Throws platform::TerminalRefused when the terminal

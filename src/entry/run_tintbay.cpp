@@ -36,23 +36,29 @@ int ReportAnotherInstance(Backend& backend) {
 // menus use them.
 int RunOptions(const cli::Request& request, Backend& backend) {
   const SystemServices& services = backend.services;
-  // --set writes "d.exe" and "ff" as the menus do, so it takes the directory's
-  // lock that keeps one tintbay to a directory before anything else; a request
-  // to end then only ends the job's wait, so that the temporary files are removed.
-  const bool set = request.action == cli::Action::Set;
+  // --set and --apply write "d.exe" and "ff" as the menus do, so before they read
+  // an aircraft file they take the directory's lock that keeps one tintbay to a
+  // directory; a request to end then only ends the job's wait, so that the
+  // temporary files are removed. Both are held to the end.
   std::unique_ptr<Guard> lock;
   std::unique_ptr<Guard> watch;
-  if (set) {
+  const auto begin_change = [&] {
     lock = backend.LockDirectory();
-    if (!lock) return ReportAnotherInstance(backend);
+    if (!lock) {
+      ReportAnotherInstance(backend);
+      return false;
+    }
     watch = backend.WatchTermination();
-  }
+    return true;
+  };
   // Samples of the colours where the output shows them, looked for only where
   // colours are printed; the installed patcher only where a job may need it.
   const auto swatches = cli::PrintsColours(request) ? backend.OutputSwatches() : nullptr;
-  const std::string installed_patcher = set ? backend.InstalledPatcher() : std::string();
-  const cli::Services options{services.byte_files, services.files, services.interpreter, installed_patcher,
-                              backend.words.installed_patcher};
+  const std::string installed_patcher =
+      cli::ChangesFiles(request) ? backend.InstalledPatcher() : std::string();
+  const cli::Services options{services.byte_files, services.files,    services.interpreter,
+                              services.input,      installed_patcher, backend.words.installed_patcher,
+                              begin_change};
   return cli::RunRequest(request, options, backend.words, services.output, swatches.get(),
                          services.error_output);
 }
@@ -73,14 +79,30 @@ int RunMenus(Backend& backend, std::string& note) {
   return app::RunProgram(machine);
 }
 
+// The stack the program takes beyond what it holds when it starts, with a quarter
+// as much again to spare or more: the options (--set with its patcher, about 32
+// KiB at -O3), and the menus, whose terminfo library reads its entry into buffers
+// on the stack (about 116 KiB in all).
+constexpr std::size_t kOptionsStack = std::size_t{40} << 10;
+constexpr std::size_t kMenusStack = std::size_t{160} << 10;
+
+// Tells that the stack is too small, "tintbay: Out of memory (stack: WHY)", with
+// no more of the stack than the words themselves; returns the exit status 1.
+int ReportTooLittleStack(Backend& backend, const std::string& why) {
+  const platform::PlatformFailure failure(platform::Failure::OutOfMemory, "stack", why);
+  backend.services.error_output.Write("tintbay: " + std::string(failure.what()) + "\n");
+  return 1;
+}
+
 // Whether the program ends on the words of what went wrong: every status but 0,
 // all went well, and 128 + N, ended from outside by signal N (Ctrl+C, a closed
 // window).
 bool EndsOnAReport(int status) { return status != 0 && status < 128; }
 
-// RunTintbay but for what is kept on screen.
-int RunToTheEnd(std::span<const std::string_view> arguments, Backend& backend) {
-  const cli::Request request = cli::ParseArguments(arguments, backend.words);
+// RunTintbay for `request` but for the stack and what is kept on screen. Never
+// inlined: the stack its frame takes is counted in what the program needs, not in
+// what it held when it asked.
+[[gnu::noinline]] int RunToTheEnd(const cli::Request& request, Backend& backend) {
   if (request.action != cli::Action::Menus) {
     try {
       return RunOptions(request, backend);
@@ -114,7 +136,12 @@ int RunToTheEnd(std::span<const std::string_view> arguments, Backend& backend) {
 }  // namespace
 
 int RunTintbay(std::span<const std::string_view> arguments, Backend& backend) {
-  const int status = RunToTheEnd(arguments, backend);
+  const cli::Request request = cli::ParseArguments(arguments, backend.words);
+  // A stack too small would end the program in a crash somewhere on its way, a
+  // file half made or the terminal not given back: it is told before anything.
+  const std::string why =
+      backend.WhyTooLittleStack(request.action == cli::Action::Menus ? kMenusStack : kOptionsStack);
+  const int status = why.empty() ? RunToTheEnd(request, backend) : ReportTooLittleStack(backend, why);
   if (EndsOnAReport(status)) backend.KeepReportOnScreen();
   return status;
 }

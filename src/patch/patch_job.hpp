@@ -5,15 +5,27 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "patch/failed_job.hpp"
 #include "patch/patch_request.hpp"
 #include "platform/faces/byte_files.hpp"
 #include "platform/faces/command_interpreter.hpp"
+#include "platform/faces/failure.hpp"
 #include "platform/faces/file_system.hpp"
 
 namespace patch {
+
+/// The patch script could not be written: a failure that ends the menus with its
+/// error report ("Path/File access error (ff: Is a directory)"), which --set tells
+/// as a change not made, in the words of `reason` ("ff is not a file").
+class ScriptNotWritten : public platform::PlatformFailure {
+ public:
+  ScriptNotWritten(const platform::WriteRefusal& refusal, std::string reason);
+  const std::string reason;
+};
 
 class PatchJob {
  public:
@@ -35,12 +47,17 @@ class PatchJob {
   PatchJob& operator=(const PatchJob&) = delete;
 
   /// Writes "ff" for `request`, then has the interpreter run the patcher on it.
-  /// nullopt when the run succeeded and the byte now holds its new value, else the
-  /// job with the words of its notice: why "ff" could not be written, those of a
-  /// failed start-up copy, the patcher's, or kNotWritten when the patcher said it
-  /// succeeded and the byte says otherwise. Throws PlatformFailure when the patcher
-  /// cannot be started.
-  std::optional<FailedJob> Apply(const PatchRequest& request);
+  /// nullopt when the byte now holds its new value after a run that succeeded, or
+  /// after one that failed once the byte had changed to it (a patcher killed after
+  /// its write); else the job with its reason: those of a failed start-up copy, the
+  /// patcher's, or kNotWritten when the patcher said it succeeded and the byte says
+  /// otherwise. Throws ScriptNotWritten when "ff" cannot be written, and
+  /// PlatformFailure when the patcher cannot be started.
+  std::optional<FailedJob> Apply(const PatchRequest& request) { return Apply({&request, 1}); }
+  /// The same for several bytes of one file, at least one: one script and one
+  /// patcher run, which writes them back together, and a success only when every
+  /// byte holds its new value.
+  std::optional<FailedJob> Apply(std::span<const PatchRequest> requests);
 
   /// The quit sequence's deletions: "d.exe", then "ff", where present. Throws
   /// PlatformFailure ("Path/File access error") when one that is present cannot be

@@ -16,13 +16,15 @@ unsigned HexValue(std::string_view digits) {
 
 }  // namespace
 
-std::string PatchScript(const PatchRequest& request) {
+std::string PatchScript(std::span<const PatchRequest> requests) {
   std::string script;
-  for (std::string_view line :
-       {request.address_text, request.colour_code, std::string_view("w"), std::string_view("q")}) {
-    script += line;
-    script += "\r\n";
+  const auto add = [&](std::string_view line) { script.append(line).append("\r\n"); };
+  for (const PatchRequest& request : requests) {
+    add(request.address_text);
+    add(request.colour_code);
   }
+  add("w");
+  add("q");
   return script;
 }
 
@@ -31,8 +33,12 @@ std::size_t FileOffsetOf(std::string_view address_text) {
   return HexValue(address_text.substr(1)) - patcher::kLoadAddress;
 }
 
+std::string_view FileErrorWords(platform::FileError error) {
+  return std::string_view(patcher::ReasonOf(error).words);
+}
+
 std::optional<std::string_view> WhyNoByteAt(const platform::LoadedFile& file, std::size_t offset) {
-  if (file.error) return std::string_view(patcher::ReasonOf(*file.error).words);
+  if (file.error) return FileErrorWords(*file.error);
   // What the patcher says when the script's address lies beyond the file's end.
   if (offset >= file.bytes.size())
     return std::string_view(patcher::ReasonOf(patcher::Error::OutsideFile).words);
@@ -41,6 +47,11 @@ std::optional<std::string_view> WhyNoByteAt(const platform::LoadedFile& file, st
 
 std::uint8_t ByteOfCode(std::string_view colour_code) {
   return static_cast<std::uint8_t>(HexValue(colour_code));
+}
+
+std::string CodeTextOf(std::uint8_t value) {
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  return {kDigits[value >> 4], kDigits[value & 0xF]};
 }
 
 std::string PatcherCommandLine(const PatchRequest& request) {

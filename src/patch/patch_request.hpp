@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,17 +29,25 @@ inline constexpr std::string_view kPatcherCopy = "d.exe";
 /// The program's temporary files, in the order the quit deletes them.
 inline constexpr std::string_view kTemporaryFiles[] = {kPatcherCopy, kScriptFile};
 
-/// The four script lines, each ended by CR LF: address, colour code, "w", "q".
-std::string PatchScript(const PatchRequest& request);
+/// The script's lines, each ended by CR LF: the address and the colour code of
+/// each request in turn, then "w" and "q". All of `requests` patch one file, which
+/// the patcher writes back once with all of them; one request gives the four lines
+/// of a menu's change.
+std::string PatchScript(std::span<const PatchRequest> requests);
 
 /// The file offset of the byte that an address text enters: the address less the
 /// patcher's load address, 0x100 ("e01ae" enters offset 0xAE).
 std::size_t FileOffsetOf(std::string_view address_text);
+/// The patcher's words for `error` of a file, as a failed job's notice gives them
+/// ("file not found").
+std::string_view FileErrorWords(platform::FileError error);
 /// Why `file` has no byte at `offset` to show or to change, in the patcher's words
 /// ("file not found", "address outside the file"); nullopt when it has one.
 std::optional<std::string_view> WhyNoByteAt(const platform::LoadedFile& file, std::size_t offset);
 /// The byte that a colour code text ("05") puts into the file.
 std::uint8_t ByteOfCode(std::string_view colour_code);
+/// The colour code text that puts `value` into the file: two lower-case hex digits.
+std::string CodeTextOf(std::uint8_t value);
 
 /// "d.exe " + aircraft file + "<ff >nul".
 std::string PatcherCommandLine(const PatchRequest& request);

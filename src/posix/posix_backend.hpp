@@ -16,6 +16,7 @@
 #include "entry/system_words.hpp"
 #include "platform/backends/posix_system/directory_lock.hpp"
 #include "platform/backends/posix_system/signals.hpp"
+#include "platform/backends/posix_system/stack_limit.hpp"
 #include "platform/backends/posix_terminal/terminal.hpp"
 #include "platform/backends/posix_terminal/terminal_swatches.hpp"
 
@@ -32,6 +33,14 @@ class PosixBackend final : public Backend {
   std::unique_ptr<Guard> LockDirectory() override { return GuardUnlessBusy<platform::DirectoryLock>(); }
   std::unique_ptr<Guard> WatchTermination() override { return MakeGuard<platform::SignalWatch>(); }
   std::string WhyNoTerminal() override { return platform::WhyNotATerminal(STDIN_FILENO, STDOUT_FILENO); }
+  /// The limit that `ulimit -s` sets, against what the environment, the loader and
+  /// the frames so far have taken of it.
+  std::string WhyTooLittleStack(std::size_t need) override {
+    const auto stack = platform::MainStackLimit();
+    if (!stack || stack->limit >= stack->used + need) return {};
+    return "limit " + std::to_string(stack->limit >> 10) + " KiB, " +
+           std::to_string((stack->used + need + 1023) >> 10) + " KiB needed";
+  }
 
   /// The terminal of the standard input and output, of the type $TERM names.
   TakenTerminal TakeTerminal() override {

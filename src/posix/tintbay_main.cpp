@@ -16,10 +16,11 @@
 int main(int argc, char** argv) {
   platform::PosixFileSystem files;
   platform::PosixByteFiles byte_files;
-  platform::PosixCommandInterpreter interpreter;
+  platform::PosixCommandInterpreter interpreter(&files);
+  platform::DescriptorInput input(STDIN_FILENO);
   platform::DescriptorOutput output(STDOUT_FILENO);
   platform::DescriptorOutput error_output(STDERR_FILENO);
-  entry::PosixBackend backend({files, byte_files, interpreter, output, error_output});
+  entry::PosixBackend backend({files, byte_files, interpreter, input, output, error_output});
   return entry::RunWithMemoryReserve(backend, [&] {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     return entry::RunTintbay(arguments, backend);

@@ -22,11 +22,12 @@
 int wmain(int argc, wchar_t** argv) {
   platform::Win32FileSystem files;
   platform::Win32ByteFiles byte_files;
-  platform::Win32CommandInterpreter interpreter;
+  platform::Win32CommandInterpreter interpreter(&files);
+  platform::HandleInput input(::GetStdHandle(STD_INPUT_HANDLE));
   platform::HandleOutput output(::GetStdHandle(STD_OUTPUT_HANDLE));
   platform::HandleOutput error_output(::GetStdHandle(STD_ERROR_HANDLE));
   platform::Win32ConsoleWindow window;
-  entry::WindowsBackend backend({files, byte_files, interpreter, output, error_output}, window);
+  entry::WindowsBackend backend({files, byte_files, interpreter, input, output, error_output}, window);
   return entry::RunWithMemoryReserve(backend, [&] {
     const base::Vector<base::String> words = platform::NarrowArguments(argc, argv);
     const std::vector<std::string_view> arguments(words.begin() + (words.empty() ? 0 : 1), words.end());

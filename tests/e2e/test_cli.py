@@ -6,6 +6,7 @@ import fcntl
 import os
 import re
 import select
+import shlex
 import shutil
 import signal
 import subprocess
@@ -22,6 +23,8 @@ PATCHER = os.environ["TINTBAY_OVL"]
 DEMO_AIRCRAFT = os.environ["DEMO_AIRCRAFT"]
 HERE = os.path.dirname(os.path.abspath(__file__))
 AIRCRAFT_FILES = ["SIM1.AIR", "SIM2.AIR", "SIM3.AIR", "SIM4.AIR", "DC9SIMU0.AIR", "DC9SIMUL.AIR"]
+# What --set 6 2 red prints in a fresh demo directory.
+SIM2_RED = b"LearJet [FS5.0a], part 2 Wings/Hor. stab's/Eng. mnts, sim2.air 0xAE: Green (06) -> Red (05)\n"
 
 
 def run(arguments, cwd=None, stdin=subprocess.DEVNULL):
@@ -275,7 +278,7 @@ class SetTest(unittest.TestCase):
         fresh = self.demo.bytes()
         result = self.demo.tintbay("--set", "learjet [fs5.0a]", "2", "red")
         self.assertEqual((result.returncode, result.stdout, result.stderr),
-                         (0, b"sim2.air 0xAE: Green (06) -> Red (05)\n", b""))
+                         (0, SIM2_RED, b""))
         changes = subprocess.run([DEMO_AIRCRAFT, "changes", self.demo.path], check=True, capture_output=True)
         self.assertEqual(changes.stdout, b"SIM2.AIR      offset 0xAE: 0x06 -> 0x05\n")
         expected = dict(fresh, **{"SIM2.AIR": fresh["SIM2.AIR"][:0xAE] + b"\x05" + fresh["SIM2.AIR"][0xAF:]})
@@ -290,19 +293,19 @@ class SetTest(unittest.TestCase):
 
         cases = [
             # arguments, how the directory is made ready, status, stdout, stderr, the byte changed
-            (["learjet [fs5.0a]", "2", "red"], None, 0, b"sim2.air 0xAE: Green (06) -> Red (05)\n", b"",
+            (["learjet [fs5.0a]", "2", "red"], None, 0, SIM2_RED, b"",
              change("SIM2.AIR", 0xAE, 0x05)),
-            (["6", "wings", "0f"], None, 0, b"sim2.air 0xAE: Green (06) -> Pink (0f)\n", b"",
+            (["6", "wings", "0f"], None, 0, b"LearJet [FS5.0a], part 2 Wings/Hor. stab's/Eng. mnts, sim2.air 0xAE: Green (06) -> Pink (0f)\n", b"",
              change("SIM2.AIR", 0xAE, 0x0F)),
             (["LEARJET  [FS5.0 ]", "Wings/Hor. stab's/Eng. mnts", "Pink "], None, 0,
-             b"sim2.air 0xA8: Shade Of Gray 2 (03) -> Pink (0f)\n", b"", change("SIM2.AIR", 0xA8, 0x0F)),
-            (["dc-9 [fs5.0 ]", "engines", "16"], None, 0, b"dc9simu0.air 0xB4: Coral/Copper (0c) -> Lime (10)\n",
+             b"LearJet [FS5.0 ], part 2 Wings/Hor. stab's/Eng. mnts, sim2.air 0xA8: Shade Of Gray 2 (03) -> Pink (0f)\n", b"", change("SIM2.AIR", 0xA8, 0x0F)),
+            (["dc-9 [fs5.0 ]", "engines", "16"], None, 0, b"DC-9    [FS5.0 ], part 6 Engines, dc9simu0.air 0xB4: Coral/Copper (0c) -> Lime (10)\n",
              b"", change("DC9SIMU0.AIR", 0xB4, 0x10)),
-            (["8", "6", "00"], None, 0, b"dc9simul.air 0xB4: Olive (0d) -> Black (00)\n", b"",
+            (["8", "6", "00"], None, 0, b"DC-9    [FS5.0a], part 6 Engines, dc9simul.air 0xB4: Olive (0d) -> Black (00)\n", b"",
              change("DC9SIMUL.AIR", 0xB4, 0x00)),
             (["cessna  [fs5.0a]", "1", "shade of gray 1"], None, 0,
-             b"sim1.air 0xB4: Orange (08) -> Shade Of Gray 1 (02)\n", b"", change("SIM1.AIR", 0xB4, 0x02)),
-            (["sopwith", "bot", "0A"], None, 0, b"sim4.air 0xAA: Green (06) -> Brown (0a)\n", b"",
+             b"Cessna  [FS5.0a], part 1 Wings/Wing Struts, sim1.air 0xB4: Orange (08) -> Shade Of Gray 1 (02)\n", b"", change("SIM1.AIR", 0xB4, 0x02)),
+            (["sopwith", "bot", "0A"], None, 0, b"Sopwith, part 2 Bot/Wheel hubs, sim4.air 0xAA: Green (06) -> Brown (0a)\n", b"",
              change("SIM4.AIR", 0xAA, 0x0A)),
             (["learjet", "2", "red"], None, 2, b"",
              b'tintbay: aircraft "learjet" is ambiguous; it may be:\n'
@@ -324,7 +327,7 @@ class SetTest(unittest.TestCase):
             # Read-only is never written, nor reported as written, even when the byte is red already.
             (["6", "1", "red"], lambda d: os.chmod(os.path.join(d, "SIM2.AIR"), 0o444), 1, b"",
              b"tintbay: sim2.air not changed: file is read-only\n", {}),
-            (["6", "1", "red"], None, 0, b"sim2.air 0xAC: Red (05) -> Red (05)\n", b"", {}),
+            (["6", "1", "red"], None, 0, b"LearJet [FS5.0a], part 1 Fuselage/Vert. Stabilizers, sim2.air 0xAC: Red (05) -> Red (05)\n", b"", {}),
             (["6", "2", "red"], lambda d: os.mkdir(os.path.join(d, "ff")), 1, b"",
              b"tintbay: sim2.air not changed: ff is not a file\n", {}),
             (["2", "2", "red"], lambda d: os.truncate(os.path.join(d, "SIM3.AIR"), 0xA8), 1, b"",
@@ -411,7 +414,7 @@ class SetTest(unittest.TestCase):
                                         cwd=self.demo.path, stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
                 self.assertNotIn(b"not found", result.stderr)
                 if result.returncode == 0:
-                    self.assertEqual(result.stdout, b"sim2.air 0xAE: Green (06) -> Red (05)\n")
+                    self.assertEqual(result.stdout, SIM2_RED)
                     break
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertRegex(result.stderr, rb"^tintbay: (sim2\.air not changed: too many files open|"
@@ -434,7 +437,7 @@ class SetTest(unittest.TestCase):
             self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]),
                              "ulimit -v %d" % kib)
             if result.returncode == 0:
-                self.assertEqual(result.stdout, b"sim2.air 0xAE: Green (06) -> Red (05)\n")
+                self.assertEqual(result.stdout, SIM2_RED)
                 break
             # Below the program's first answer the C library's start may fail for want
             # of memory before the program starts: the dynamic loader, or a static
@@ -465,10 +468,57 @@ class SetTest(unittest.TestCase):
                     result = subprocess.run(["sh", "-c", 'ulimit -s %d; exec "$0" --set 6 2 red' % kib, TINTBAY],
                                             cwd=demo.path, stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
                     self.assertEqual((result.returncode, result.stdout, result.stderr),
-                                     (0, b"sim2.air 0xAE: Green (06) -> Red (05)\n", b""))
+                                     (0, SIM2_RED, b""))
                     self.assertEqual(sorted(os.listdir(demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]))
                 finally:
                     demo.remove()
+
+    @unittest.skipIf(os.environ.get("TINTBAY_SANITIZED") == "1", "the sanitizers need a stack of their own")
+    def test_a_stack_too_small_is_told_before_anything_is_done(self):
+        # Below 16 KiB the dynamic loader itself runs out of stack before the program starts.
+        before = self.demo.bytes()
+        result = subprocess.run(["sh", "-c", 'ulimit -s 24; exec "$0" --set 6 2 red', TINTBAY], cwd=self.demo.path,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+        self.assertEqual((result.returncode, result.stdout), (1, b""), result.stderr)
+        self.assertRegex(result.stderr, rb"^tintbay: Out of memory \(stack: limit 24 KiB, \d+ KiB needed\)\n$")
+        self.assertEqual(self.demo.bytes(), before)
+        self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]))
+
+    def stand_in(self, body):
+        """A stand-in for the patcher, in the demo directory as tintbay.ovl: a shell
+        script with `body`, which finds the real patcher in $REAL."""
+        path = os.path.join(self.demo.path, "tintbay.ovl")
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\nREAL=%s\n%s\n" % (shlex.quote(PATCHER), body))
+        os.chmod(path, 0o755)
+
+    def test_how_the_patcher_ended_is_told_by_the_byte_and_its_whole_status(self):
+        cases = [
+            # Killed after its write: the change is made, and told so.
+            ('"$REAL" "$@"; kill -TERM $$', 0, SIM2_RED, b"", 0x05),
+            # Killed before it wrote anything: not changed.
+            ("kill -TERM $$", 1, b"", b"tintbay: sim2.air not changed: d.exe: stopped by signal 15\n", 0x06),
+            # A status of three digits, whole: 127 is no 12.
+            ("cat >/dev/null; exit 127", 1, b"", b"tintbay: sim2.air not changed: d.exe ended: status 127\n", 0x06),
+            ("cat >/dev/null; exit 255", 1, b"", b"tintbay: sim2.air not changed: d.exe ended: status 255\n", 0x06),
+        ]
+        for body, status, stdout, stderr, byte in cases:
+            with self.subTest(body):
+                self.demo.remove()
+                self.demo = DemoDirectory()
+                self.stand_in(body)
+                result = self.demo.tintbay("--set", "6", "2", "red")
+                self.assertEqual((result.returncode, result.stdout, result.stderr), (status, stdout, stderr))
+                self.assertEqual(self.demo.read("SIM2.AIR")[0xAE], byte)
+                self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["tintbay.ovl"]))
+
+    def test_an_output_that_cannot_be_written_after_the_change_says_it_was_made(self):
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([TINTBAY, "--set", "6", "2", "red"], cwd=self.demo.path, stdin=subprocess.DEVNULL,
+                                    stdout=full, stderr=subprocess.PIPE, timeout=20)
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, b"tintbay: changed: " + SIM2_RED + b"tintbay: output cannot be written\n"))
+        self.assertEqual(self.demo.read("SIM2.AIR")[0xAE], 0x05)
 
     def test_a_signal_during_the_job_leaves_no_temporary_file(self):
         # A stand-in patcher that says it runs, then waits to be let go.
@@ -495,6 +545,137 @@ class SetTest(unittest.TestCase):
         self.assertEqual((tintbay.returncode, out, errors), (128 + signal.SIGTERM, b"", b""))
         self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + ["go", "running", "tintbay.ovl"]))
         self.assertEqual(self.demo.bytes(), before)
+
+
+# Every part of the catalogue: its aircraft's number, its own number, its file and offset.
+PARTS = [(aircraft, part, name, offset) for aircraft, name, offsets in (
+    (1, "SIM4.AIR", (0xA8, 0xAA)), (2, "SIM3.AIR", (0xA6, 0xA8)), (3, "SIM1.AIR", (0xAE, 0xB0)),
+    (4, "SIM1.AIR", (0xB4, 0xB2)), (5, "SIM2.AIR", (0xA6, 0xA8, 0xAA, 0xAC, 0xAE)),
+    (6, "SIM2.AIR", (0xAC, 0xAE, 0xB0, 0xB2, 0xB4)), (7, "DC9SIMU0.AIR", (0xA6, 0xA8, 0xAA, 0xAE, 0xB0, 0xB4)),
+    (8, "DC9SIMUL.AIR", (0xA6, 0xA8, 0xAA, 0xAE, 0xB0, 0xB4))) for part, offset in enumerate(offsets, 1)]
+
+
+COLOURS = ["black", "shade of gray 1", "shade of gray 2", "white", "red", "green", "blue", "orange", "yellow", "brown",
+           "tan", "coral", "olive", "dark aqua", "pink", "lime"]
+
+
+class ApplyTest(unittest.TestCase):
+    def setUp(self):
+        self.demo = DemoDirectory()
+        self.addCleanup(self.demo.remove)
+
+    def livery(self, listing, name="livery.txt"):
+        with open(os.path.join(self.demo.path, name), "wb") as f:
+            f.write(listing)
+        return name
+
+    def patch(self, name, offset, value):
+        """The byte written as the patcher alone can write it: any value at all."""
+        script = b"e%04x\r\n%02x\r\nw\r\nq\r\n" % (0x100 + offset, value)
+        subprocess.run([PATCHER, name], cwd=self.demo.path, input=script, stdout=subprocess.DEVNULL, check=True)
+
+    def recolour_everything(self):
+        """Every part another colour, through --set, and bytes of no colour through
+        the patcher: 0x01, 0x13 and 0xff."""
+        for aircraft, part, _, _ in PARTS:
+            colour = COLOURS[(aircraft * 7 + part * 3) % len(COLOURS)]
+            result = self.demo.tintbay("--set", str(aircraft), str(part), colour)
+            self.assertEqual(result.returncode, 0, result.stderr)
+        self.patch("SIM3.AIR", 0xA6, 0x01)
+        self.patch("SIM1.AIR", 0xB4, 0x13)
+        self.patch("DC9SIMU0.AIR", 0xB0, 0xFF)
+
+    def test_the_round_trip_restores_every_byte_of_every_file(self):
+        # A listing that holds bytes of no colour too, which --list shows by their codes.
+        self.patch("SIM2.AIR", 0xB4, 0x11)
+        self.patch("DC9SIMUL.AIR", 0xA6, 0x80)
+        before = self.demo.bytes()
+        listing = self.demo.tintbay("--list")
+        self.assertEqual((listing.returncode, listing.stderr), (0, b""))
+        self.assertIn(b"code 0x80, not in the colour menu", listing.stdout)
+        name = self.livery(listing.stdout)
+        self.recolour_everything()
+        self.assertNotEqual(self.demo.bytes(), before)
+
+        result = self.demo.tintbay("--apply", name)
+        self.assertEqual((result.returncode, result.stderr), (0, b""), result.stderr)
+        lines = result.stdout.decode().splitlines()
+        self.assertEqual(lines[-1], "%d of 30 parts changed, in 6 files" % (len(lines) - 1))
+        for line in lines[:-1]:
+            self.assertRegex(line, r"^[^,]+, part \d [^,]+, \w+\.air 0x[A-F0-9]{2}: .+ -> .+$")
+        after = self.demo.bytes()
+        for file in AIRCRAFT_FILES:
+            self.assertEqual(after[file], before[file], "every byte of %s" % file)
+        self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + [name, "tintbay.ovl"]))
+
+        # Applied again it changes nothing, and says so.
+        again = self.demo.tintbay("--apply", name)
+        self.assertEqual((again.returncode, again.stdout, again.stderr),
+                         (0, b"0 of 30 parts changed: every one has its colour already\n", b""))
+        self.assertEqual(self.demo.bytes(), before)
+
+    def test_a_bad_line_at_the_end_of_a_long_file_changes_nothing(self):
+        listing = self.demo.tintbay("--list").stdout
+        self.recolour_everything()
+        before = self.demo.bytes()
+        # The listing a hundred times over, all of it sound, then one line that is not.
+        text = (b"# the demo's colours\n" + listing + b"\n") * 100 + b"   2  Tail triangle  0xA8  purple\n"
+        name = self.livery(text)
+        result = self.demo.tintbay("--apply", name)
+        line = text.count(b"\n")
+        self.assertEqual((result.returncode, result.stdout), (2, b""))
+        self.assertEqual(result.stderr.decode(), 'tintbay: livery.txt:%d: no colour "purple"\n'
+                                                 "tintbay: livery.txt: nothing changed, for 1 bad line\n" % line)
+        self.assertEqual(self.demo.bytes(), before)
+        self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + [name, "tintbay.ovl"]))
+
+    def test_from_a_pipe(self):
+        result = subprocess.run(["sh", "-c", '"$0" --list "learjet [fs5.0a]" | sed "s/Green (06)/Red (05)/" | '
+                                             '"$0" --apply -', TINTBAY],
+                                cwd=self.demo.path, stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(result.stdout, SIM2_RED + b"1 of 5 parts changed, in 1 file\n")
+        changes = subprocess.run([DEMO_AIRCRAFT, "changes", self.demo.path], check=True, capture_output=True)
+        self.assertEqual(changes.stdout, b"SIM2.AIR      offset 0xAE: 0x06 -> 0x05\n")
+
+    def test_a_patcher_killed_at_any_moment_leaves_each_file_as_it_was_or_as_the_livery_says(self):
+        """The patcher is killed a little later in each run, from before it has
+        read its script to after it has written the file; each run gives every
+        file back whole, in the one state or the other, and a run that is let be
+        then finishes the livery."""
+        name = self.livery(self.demo.tintbay("--list").stdout)
+        livery = self.demo.bytes()
+        self.recolour_everything()
+        was = self.demo.bytes()
+        # A patcher that runs the real one and kills it after as many turns of a
+        # loop as the file "delay" says, a few microseconds each.
+        stand_in = os.path.join(self.demo.path, "tintbay.ovl")
+        with open(stand_in, "w") as f:
+            f.write('#!/bin/sh\nread turns < delay\nexec 3<&0\n"%s" "$@" <&3 3<&- &\n'
+                    'i=0; while [ $i -lt $turns ]; do i=$((i + 1)); done\n'
+                    'kill -KILL $! 2>/dev/null\nwait $!\n' % PATCHER)
+        os.chmod(stand_in, 0o755)
+        outcomes = set()
+        for step in range(41):
+            with open(os.path.join(self.demo.path, "delay"), "w") as f:
+                f.write("%d\n" % (4 * step * step))
+            result = self.demo.tintbay("--apply", name)
+            self.assertIn(result.returncode, (0, 1), result.stderr)
+            now = self.demo.bytes()
+            for file in AIRCRAFT_FILES:
+                self.assertIn(now[file], (was[file], livery[file]), "%s after a kill at step %d" % (file, step))
+                outcomes.add(now[file] == livery[file])
+            # Back to the colours before it, for the next kill.
+            for file in AIRCRAFT_FILES:
+                with open(os.path.join(self.demo.path, file), "wb") as f:
+                    f.write(was[file])
+        self.assertEqual(outcomes, {False, True}, "some kills came before the write and some after it")
+        os.remove(os.path.join(self.demo.path, "delay"))
+        shutil.copy(PATCHER, stand_in)
+        result = self.demo.tintbay("--apply", name)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(self.demo.bytes(), livery)
+        self.assertEqual(sorted(os.listdir(self.demo.path)), sorted(AIRCRAFT_FILES + [name, "tintbay.ovl"]))
 
 
 class ListTest(unittest.TestCase):

@@ -9,6 +9,7 @@ import subprocess
 import tempfile
 import unittest
 
+from test_completion import shell_candidates
 from tmux_terminal import TmuxTerminal
 
 DEMO_AIRCRAFT = os.environ["DEMO_AIRCRAFT"]
@@ -22,8 +23,11 @@ CPACK = os.environ.get("CPACK", "cpack")
 KNOWS_ITS_PLACE = os.environ.get("TINTBAY_SYSTEM") != "posix"
 
 LAYOUT = ["bin/tintbay", "libexec/tintbay/tintbay.ovl", "share/bash-completion/completions/tintbay",
-          "share/doc/tintbay/changelog.gz", "share/doc/tintbay/copyright", "share/man/man1/tintbay.1.gz",
-          "share/man/man1/tintbay.ovl.1.gz"]
+          "share/doc/tintbay/changelog.gz", "share/doc/tintbay/copyright", "share/fish/vendor_completions.d/tintbay.fish",
+          "share/man/man1/tintbay.1.gz", "share/man/man1/tintbay.ovl.1.gz", "share/zsh/vendor-completions/_tintbay"]
+# Where each shell finds its completion in the layout.
+COMPLETIONS = {"bash": "share/bash-completion/completions/tintbay", "zsh": "share/zsh/vendor-completions/_tintbay",
+               "fish": "share/fish/vendor_completions.d/tintbay.fish"}
 
 
 def files_under(root):
@@ -215,6 +219,14 @@ class PackageTest(unittest.TestCase):
         simulator = os.path.join(scratch, "fs5")
         os.mkdir(simulator)
         InstalledJob(self, os.path.join(root, "usr/bin/tintbay"), simulator).is_served_by_the_installed_patcher()
+
+        # The completion of each shell, as the package has it, for a label with
+        # blanks and brackets: zsh and fish offer what bash offers.
+        found = shell_candidates(self, {shell: os.path.join(root, "usr", path) for shell, path in COMPLETIONS.items()},
+                                 os.path.join(root, "usr/bin/tintbay"))
+        self.assertEqual(found["bash"][0], ["Cessna  [FS5.0 ]", "Cessna  [FS5.0a]"])
+        self.assertEqual(found["zsh"], found["bash"])
+        self.assertEqual(found["fish"], found["bash"])
 
     def relations(self, package, root):
         """What the package's relations lack or hold too many of, for how its two

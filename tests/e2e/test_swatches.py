@@ -11,6 +11,7 @@ from test_cli import TINTBAY, DemoDirectory
 from tmux_terminal import TmuxTerminal, parse_capture
 
 ROWS = 50  # the whole listing, 45 lines
+COLUMNS = 120  # a line of --set, which names the aircraft and the part too
 
 # What each colour of the menu is shown in: the nearest of the PC's sixteen.
 PC_COLOUR = {
@@ -37,15 +38,15 @@ class SwatchesTest(unittest.TestCase):
                 f.write(bytes([code]))
 
     def on_terminal(self, arguments, lines, env=None):
-        """The rows of Cells that tintbay shows in a pane of 80 columns, once it has
+        """The rows of Cells that tintbay shows in a pane of COLUMNS, once it has
         ended and the pane shows its `lines` lines of output whole."""
         command = " ".join(shlex.quote(word) for word in [TINTBAY] + arguments)
-        terminal = TmuxTerminal(command, self.demo.path, height=ROWS, env=env)
+        terminal = TmuxTerminal(command, self.demo.path, width=COLUMNS, height=ROWS, env=env)
 
         def screen():
             capture = subprocess.run(["tmux", "-L", terminal.socket, "capture-pane", "-p", "-e", "-N", "-t", "e2e"],
                                      check=True, capture_output=True, text=True).stdout
-            rows = parse_capture(capture, height=ROWS)
+            rows = parse_capture(capture, width=COLUMNS, height=ROWS)
             # tmux may read the output after the program has ended: wait for the
             # last line's end, where a colour's code or "not in the colour menu" stands.
             return "".join(cell.glyph for cell in rows[lines - 1]).rstrip().endswith((")", " menu")) and rows
@@ -91,7 +92,7 @@ class SwatchesTest(unittest.TestCase):
     def test_set_shows_the_old_and_the_new_colour(self):
         screen = self.on_terminal(["--set", "learjet [fs5.0a]", "racing", "dark aqua"], 1)
         self.assertEqual(self.assert_swatches(screen[0], 2),
-                         "sim2.air 0xB2: Blue (07) -> Dark Aqua (0e)")
+                         "LearJet [FS5.0a], part 4 Racing stripe, sim2.air 0xB2: Blue (07) -> Dark Aqua (0e)")
 
     def test_in_a_pipe_or_with_no_color_the_text_is_plain(self):
         plain = self.in_a_pipe("--list")

@@ -411,6 +411,13 @@ class SafetyTest(Session):
         self.start()  # the directory is free again
         self.wait_for_main_screen()
 
+    @unittest.skipIf(os.environ.get("TINTBAY_SANITIZED") == "1", "the sanitizers need a stack of their own")
+    def test_a_stack_too_small_for_the_menus_is_told_before_anything_is_done(self):
+        t = self.start(command="sh -c 'ulimit -s 112; exec %s'" % TINTBAY)
+        self.assertEqual(t.wait_for_exit(), 1)
+        self.assertRegex(report_of(t), r"^tintbay: Out of memory \(stack: limit 112 KiB, \d+ KiB needed\)$")
+        self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]), "no d.exe")
+
     def test_a_file_size_limit_fails_the_copy_and_the_job_says_why(self):
         # Blocks of 512 bytes for half the patcher: the script goes through, the copy not.
         blocks = os.path.getsize(PATCHER) // 1024
@@ -446,20 +453,37 @@ class SafetyTest(Session):
                     self.assertEqual(t.text(2).rstrip(), "status 1")
                 self.assertFalse({"d.exe", "ff"} & set(self.files()))
 
-    def test_an_ff_in_the_way_fails_the_job_and_is_left_as_it_is(self):
-        os.mkdir(os.path.join(self.directory, "ff"))
-        t = self.start(command="sh -c '%s; echo status $?'" % TINTBAY)
-        self.wait_for_main_screen()
-        self.assertIn("d.exe", self.files())
-        self.choose(1, 1, 4)
-        t.wait_for_text(14, "sim4.air not changed:")
-        self.assertIn("ff is not a file", t.text(15))
-        t.keys("F10")
-        t.wait_for(lambda: "status" in t.text(2), what="the end")
-        self.assertEqual(t.text(2).rstrip(), "status 0")
-        self.assertEqual(self.files(), sorted(list(self.fresh) + ["ff", "tintbay.ovl"]))
-        self.assertTrue(os.path.isdir(os.path.join(self.directory, "ff")))
-        self.assertEqual(self.read("SIM4.AIR"), self.fresh["SIM4.AIR"])
+    def test_an_ff_that_cannot_be_written_ends_the_program_and_is_left_as_it_is(self):
+        def read_only(path):
+            with open(path, "wb") as f:
+                f.write(b"precious\r\n")
+            os.chmod(path, 0o444)
+        for arrange, reason in ((os.mkdir, "Is a directory"), (read_only, "Permission denied")):
+            with self.subTest(reason):
+                self.make_directory()
+                ff = os.path.join(self.directory, "ff")
+                arrange(ff)
+                before = os.lstat(ff)
+                t = self.start()
+                self.wait_for_main_screen()
+                self.assertIn("d.exe", self.files())
+                self.choose(1, 1, 4)
+                self.assertEqual(t.wait_for_exit(), 1)
+                self.assertEqual(report_of(t), "tintbay: Path/File access error (ff: %s)" % reason)
+                self.assertEqual(self.files(), sorted(list(self.fresh) + ["ff", "tintbay.ovl"]), "d.exe gone")
+                after = os.lstat(ff)
+                self.assertEqual((after.st_ino, after.st_mode), (before.st_ino, before.st_mode))
+                if not os.path.isdir(ff):
+                    self.assertEqual(self.read("ff"), b"precious\r\n")
+                self.assertEqual(read_files(self.directory, list(self.fresh)), self.fresh)
+
+
+def report_of(terminal):
+    """The error report that the program left on the terminal: its one line that
+    begins with "tintbay: "."""
+    lines = [terminal.text(row).rstrip() for row in range(1, 26)]
+    reports = [line for line in lines if line.startswith("tintbay: ")]
+    return reports[0] if len(reports) == 1 else "\n".join(lines)
 
 
 def mount_fat(test, megabytes=32):
@@ -547,7 +571,7 @@ class FileSystemsTest(Session):
     """What only a real file system shows: a disk that fills up during a run, a
     folder the user cannot write."""
 
-    def test_a_disk_that_fills_up_fails_the_job_and_the_menus_go_on(self):
+    def test_a_disk_that_fills_up_ends_the_program_with_disk_full(self):
         disk = mount_small_disk(self, 3 * os.path.getsize(PATCHER) + (1 << 20))
         subprocess.run([DEMO_AIRCRAFT, "make", disk], check=True)
         shutil.copy(PATCHER, os.path.join(disk, "tintbay.ovl"))
@@ -563,27 +587,20 @@ class FileSystemsTest(Session):
             except OSError:
                 pass
         t.choose(1, 1, 4)  # "Sopwith", "Top 1/2 engine cowling", "White"
-        t.wait_for_text(14, "sim4.air not changed:")
-        self.assertIn("disk full", t.text(15))
-        t.keys("F10")
-        self.assertEqual(t.wait_for_exit(), 0)
+        self.assertEqual(t.wait_for_exit(), 1)
+        self.assertEqual(report_of(t), "tintbay: Disk full (ff: No space left on device)")
         self.assertEqual(read_files(disk, list(fresh)), fresh)
-        self.assertEqual(sorted(os.listdir(disk)), sorted(list(fresh) + ["filler", "tintbay.ovl"]))
+        self.assertEqual(sorted(os.listdir(disk)), sorted(list(fresh) + ["filler", "tintbay.ovl"]), "d.exe gone")
 
-    def test_a_folder_the_user_cannot_write_fails_each_job_and_the_menus_go_on(self):
+    def test_a_folder_the_user_cannot_write_ends_the_program_at_the_first_job(self):
         command = as_another_user(self, TINTBAY)
         os.chmod(self.directory, 0o555)
         try:
             t = self.start(command=command)
             self.wait_for_main_screen()
-            for _ in range(2):
-                self.choose(6, 2, 5)
-                t.wait_for_text(14, "sim2.air not changed:")
-                self.assertIn("this folder is read-only", t.text(15))
-                t.keys("F1")
-                self.wait_for_main_screen()
-            t.keys("F10")
-            self.assertEqual(t.wait_for_exit(), 0)
+            self.choose(6, 2, 5)
+            self.assertEqual(t.wait_for_exit(), 1)
+            self.assertEqual(report_of(t), "tintbay: Path/File access error (ff: Permission denied)")
         finally:
             os.chmod(self.directory, 0o755)
         self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]))

@@ -49,6 +49,9 @@ class WindowsSession(unittest.TestCase):
         return sorted(os.listdir(self.directory))
 
     def start(self, command=None, directory=None, **options):
+        # Under wine a key or a screen can take seconds on a loaded machine, when the
+        # suites share one wine server: the waits allow for it.
+        options.setdefault("timeout", 30.0)
         terminal = TmuxTerminal(command or wine_command(TINTBAY), directory or self.directory, **options)
         self.terminals.append(terminal)
         return terminal
@@ -160,6 +163,28 @@ class JobTest(WindowsSession):
         assert_one_byte_changed(self, self.directory, self.fresh, "SIM2.AIR", 0xAE, 0x05)
         self.assertEqual(self.files(), sorted(list(self.fresh) + ["tintbay.ovl"]), "d.exe and ff gone")
 
+    def test_apply_gives_back_what_list_printed_from_a_file_and_from_a_pipe(self):
+        def run(*arguments, stdin=None):
+            return subprocess.run([WINE_RUN, TINTBAY] + list(arguments), cwd=self.directory, input=stdin,
+                                  stdin=None if stdin is not None else subprocess.DEVNULL, capture_output=True,
+                                  timeout=60)
+
+        listing = run("--list")
+        self.assertEqual((listing.returncode, listing.stderr), (0, b""))
+        self.assertEqual(listing.stdout.count(b"\n"), listing.stdout.count(b"\r\n"), "the lines of Windows")
+        with open(os.path.join(self.directory, "before.txt"), "wb") as f:
+            f.write(listing.stdout)
+        for source, stdin in (("before.txt", None), ("-", listing.stdout)):
+            with self.subTest(source=source):
+                for change in (["6", "2", "red"], ["8", "6", "white"]):
+                    self.assertEqual(run("--set", *change).returncode, 0)
+                result = run("--apply", source, stdin=stdin)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stdout.splitlines()[-1], b"3 of 30 parts changed, in 2 files")
+                self.assertEqual(read_files(self.directory, list(self.fresh)), self.fresh)
+                self.assertEqual(self.files(), sorted(list(self.fresh) + ["before.txt", "tintbay.ovl"]),
+                                 "d.exe and ff gone")
+
     def test_a_patcher_killed_mid_job_is_no_success(self):
         """Under wine a killed program ends with status 0 as if it had succeeded: the
         byte itself tells that the job did not."""
@@ -196,6 +221,40 @@ class JobTest(WindowsSession):
         self.assertEqual(self.read("ff"), b"precious\r\n")
         self.assertEqual(self.files(), sorted(list(self.fresh) + ["ff", "tintbay.ovl"]), "d.exe gone, ff stays")
         self.assertEqual(read_files(self.directory, list(self.fresh)), self.fresh)
+
+    def test_in_the_menus_an_ff_that_cannot_be_written_ends_the_program_and_is_left_as_it_is(self):
+        def read_only(path):
+            with open(path, "wb") as f:
+                f.write(b"precious\r\n")
+            os.chmod(path, 0o444)  # the read-only attribute, as wine shows it
+        ff = os.path.join(self.directory, "ff")
+
+        def remove_ff():
+            if os.path.isdir(ff):
+                shutil.rmtree(ff)
+            elif os.path.lexists(ff):
+                os.chmod(ff, 0o644)
+                os.unlink(ff)
+        for arrange in (read_only, os.mkdir):
+            with self.subTest(arrange.__name__):
+                # Each case starts from a folder without ff, whatever the case before left.
+                remove_ff()
+                arrange(ff)
+                t = self.start(command="sh -c '%s; echo status $?'" % wine_command(TINTBAY))
+                self.wait_for_main_screen(t)
+                self.assertIn("d.exe", self.files())
+                t.choose(6, 2, 5)
+                # On a console of its own the report stays until a key is pressed.
+                t.wait_for_text(2, "Press any key to close this window.", timeout=20.0)
+                self.assertTrue(t.text(1).startswith("tintbay: Path/File access error (ff: "), t.text(1))
+                t.keys("x")
+                t.wait_for_text(3, "status 1", timeout=20.0)
+                self.assertEqual(self.files(), sorted(list(self.fresh) + ["ff", "tintbay.ovl"]), "d.exe gone, ff stays")
+                self.assertEqual(read_files(self.directory, list(self.fresh)), self.fresh)
+                if os.path.isdir(ff):
+                    self.assertEqual(os.listdir(ff), [])
+                else:
+                    self.assertEqual(self.read("ff"), b"precious\r\n")
 
     def process_of(self, command_line):
         """The process working in the folder whose command line begins with `command_line`."""
@@ -308,8 +367,8 @@ class OptionsTest(WindowsSession):
         for line in ("       tintbay -h | --help | -? | /? | -V | --version",
                      "  -h, --help, -?, /?  show this text",
                      "patcher tintbay.ovl beside them or the one beside tintbay.exe.",
-                     "ends (F10, the end of --set, Ctrl+C, closing the window).",
-                     "130 when Ctrl+C or Ctrl+Break ended it.",
+                     "ends (F10, the end of --set or --apply, Ctrl+C, closing the window).",
+                     "line in a livery, 130 when Ctrl+C or Ctrl+Break ended it.",
                      "Run it in the simulator's folder, where the aircraft files are, with its",
                      "Without options it shows its menus, and needs a console of at least 80x25.",
                      "Files: tintbay copies tintbay.ovl to d.exe in the current folder at start,"):

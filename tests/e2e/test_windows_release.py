@@ -65,7 +65,7 @@ class ArchiveTest(unittest.TestCase):
         with open(os.path.join(HERE, "..", "..", "LICENSE"), "rb") as licence:
             self.assertEqual(self.read("LICENSE.txt"), licence.read().replace(b"\n", b"\r\n"))
         readme = self.read("README.txt").decode("ascii")
-        for words in ("Tintbay %s for Windows" % VERSION, "tintbay --list", "tintbay --set", "F1 ", "F10",
+        for words in ("Tintbay %s for Windows" % VERSION, "tintbay --list", "tintbay --set", "tintbay --apply", "F1 ", "F10",
                       "copy *.AIR", "Delete tintbay.exe", "tintbay /?"):
             self.assertIn(words, readme)
         # Command Prompt and PowerShell, each with its own cd and its own way to

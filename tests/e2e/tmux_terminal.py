@@ -177,7 +177,10 @@ def parse_capture(text, width=80, height=25):
 class TmuxTerminal:
     """One tmux server of its own with one pane running `command` in `directory`."""
 
-    def __init__(self, command, directory, term="xterm-256color", width=80, height=25, env=None):
+    def __init__(self, command, directory, term="xterm-256color", width=80, height=25, env=None, timeout=10.0):
+        # How long a wait lasts before it fails, unless the call says otherwise: waits
+        # end as soon as the screen is there, so only a failing test pays for it.
+        self.timeout = timeout
         self.socket = "tintbay-e2e-%d-%d" % (os.getpid(), next(_SERVERS))
         config = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
         config.write("set -g status off\n"
@@ -211,6 +214,10 @@ class TmuxTerminal:
     def keys(self, *names):
         """Presses keys by tmux's names ("Down", "Enter", "S-F1", "M-F10")."""
         self._tmux("send-keys", "-t", "e2e", *names)
+
+    def type(self, text):
+        """Types `text` literally."""
+        self._tmux("send-keys", "-t", "e2e", "-l", text)
 
     def type_line(self, text):
         """Types `text` literally, then Enter: a command for a shell in the pane."""
@@ -259,8 +266,8 @@ class TmuxTerminal:
             return None
         return int(text) if text else None
 
-    def wait_for(self, condition, timeout=10.0, what="the screen"):
-        deadline = time.monotonic() + timeout
+    def wait_for(self, condition, timeout=None, what="the screen"):
+        deadline = time.monotonic() + (timeout or self.timeout)
         while True:
             result = condition()
             if result:
@@ -270,17 +277,17 @@ class TmuxTerminal:
                                      % (what, "\n".join("".join(c.glyph for c in row) for row in self.screen())))
             time.sleep(0.01)
 
-    def wait_for_text(self, row, text, timeout=10.0):
+    def wait_for_text(self, row, text, timeout=None):
         return self.wait_for(lambda: text in self.text(row), timeout, "%r on row %d" % (text, row))
 
-    def wait_for_screen(self, glyphs, attributes, timeout=10.0, what="the screen"):
+    def wait_for_screen(self, glyphs, attributes, timeout=None, what="the screen"):
         """Waits until every cell shows `glyphs` in `attributes`."""
         return self.wait_for(lambda: not differences(self.screen(), glyphs, attributes), timeout, what)
 
-    def wait_for_main_screen(self, timeout=10.0):
+    def wait_for_main_screen(self, timeout=None):
         return self.wait_for_screen(MAIN_GLYPHS, MAIN_ATTRIBUTES, timeout, "the main screen")
 
-    def choose(self, aircraft, part, colour, timeout=10.0):
+    def choose(self, aircraft, part, colour, timeout=None):
         """Chooses the menus' items by number, waiting for each next menu to open."""
         for item, row, text in ((aircraft, 13, "Select the part of plane:"), (part, 2, "Select color:"),
                                 (colour, None, None)):
@@ -288,6 +295,6 @@ class TmuxTerminal:
             if row:
                 self.wait_for_text(row, text, timeout)
 
-    def wait_for_exit(self, timeout=10.0):
+    def wait_for_exit(self, timeout=None):
         return self.wait_for(lambda: self.exit_status() is not None or None, timeout, "the program to end") and \
             self.exit_status()

@@ -10,10 +10,9 @@ namespace {
 // it holds more than twice that.
 constexpr std::size_t kKeep = 4096;
 
-std::string ReasonOr(const ErrorTail& errors, std::string_view program, std::string_view otherwise) {
+std::string ReasonOr(const ErrorTail& errors, std::string otherwise) {
   std::string reason = errors.LastLine();
-  if (reason.empty()) reason = std::string(program) + ": " + std::string(otherwise);
-  return reason;
+  return reason.empty() ? std::move(otherwise) : reason;
 }
 
 }  // namespace
@@ -37,6 +36,8 @@ CommandOutcome NotRun(std::string reason) { return {false, std::move(reason), st
 
 std::string NotFound(std::string_view name) { return std::string(name) + " not found"; }
 
+std::string ReplacedMeanwhile(std::string_view name) { return std::string(name) + " was replaced meanwhile"; }
+
 std::string SourceNotFound(std::string_view source, std::string_view separators) {
   const auto end_of_directory = source.find_last_of(separators);
   if (end_of_directory == std::string_view::npos) return NotFound(source) + " here";
@@ -45,11 +46,14 @@ std::string SourceNotFound(std::string_view source, std::string_view separators)
 
 CommandOutcome ProgramEnded(std::string_view program, int status, const ErrorTail& errors) {
   if (status == 0) return {true, {}, status};
-  return {false, ReasonOr(errors, program, "ended with status " + std::to_string(status)), status};
+  // The number comes last and whole within a notice's width, whatever it is: 127
+  // is no 12, itself one of the patcher's statuses.
+  return {false, ReasonOr(errors, std::string(program) + " ended: status " + std::to_string(status)), status};
 }
 
 CommandOutcome ProgramStopped(std::string_view program, int signal_number, const ErrorTail& errors) {
-  return NotRun(ReasonOr(errors, program, "stopped by signal " + std::to_string(signal_number)));
+  return NotRun(
+      ReasonOr(errors, std::string(program) + ": stopped by signal " + std::to_string(signal_number)));
 }
 
 }  // namespace platform

@@ -30,6 +30,10 @@ CommandOutcome NotRun(std::string reason);
 /// "d.exe not found": a program or a file that is not there.
 std::string NotFound(std::string_view name);
 
+/// "ff was replaced meanwhile": the file that a command line reads, which the
+/// program wrote, is another file by now.
+std::string ReplacedMeanwhile(std::string_view name);
+
 /// Why COPY has no source `source`: "tintbay.ovl not found here" when it names a
 /// file of the current directory. Of a path only the file name is given, "not
 /// found", so that the words fit a notice whatever the path; `separators` are the
@@ -37,7 +41,7 @@ std::string NotFound(std::string_view name);
 std::string SourceNotFound(std::string_view source, std::string_view separators);
 
 /// A program `program` that ran and ended with `status`. When that is not 0 the
-/// reason is the last line of `errors`, else "PROGRAM: ended with status N".
+/// reason is the last line of `errors`, else "PROGRAM ended: status N".
 CommandOutcome ProgramEnded(std::string_view program, int status, const ErrorTail& errors);
 
 /// A program `program` ended by signal `signal_number`: the reason is the last

@@ -15,7 +15,7 @@ inline constexpr std::size_t kMaxCommandLineLength = 124;
 struct CommandOutcome {
   bool succeeded = true;
   /// When it did not succeed: why, in a few words ("d.exe not found"), the last
-  /// line the program wrote to its standard error, or "d.exe: ended with status 3".
+  /// line the program wrote to its standard error, or "d.exe ended: status 3".
   std::string reason;
   /// The exit status of the program the line ran, when it ran and ended by itself:
   /// not when the interpreter could not run it, nor when a signal ended it.

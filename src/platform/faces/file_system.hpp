@@ -2,8 +2,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/faces/failure.hpp"
 #include "platform/faces/temporary_name.hpp"
 
 namespace platform {
@@ -28,12 +30,20 @@ constexpr bool InTheWay(WriteError error) {
   return error == WriteError::ReadOnlyFile || error == WriteError::NotAFile || error == WriteError::InUse;
 }
 
+/// Why a file of the program's own was not written: in the user's terms, and as
+/// the error report that ends the program names it.
+struct WriteRefusal {
+  WriteError error;
+  Failure failure;     ///< the report's fixed words: "Path/File access error", "Disk full", ...
+  std::string reason;  ///< the system's own words for it: "Is a directory"
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
   /// Creates `name` or replaces its whole content with `content`, then closes it:
   /// nullopt when done, else why not, `name` then as it was.
-  virtual std::optional<WriteError> WriteTextFile(std::string_view name, std::string_view content) = 0;
+  virtual std::optional<WriteRefusal> WriteTextFile(std::string_view name, std::string_view content) = 0;
   /// Deletes `name` if it is present; tells which of the three happened.
   virtual RemoveResult Remove(std::string_view name) = 0;
   /// True when a file (not a directory) named `name` is present, its name matched

@@ -29,7 +29,7 @@ CommandOutcome FakeCommandInterpreter::Run(std::string_view command_line) {
   return {};
 }
 
-std::optional<WriteError> FakeFileSystem::WriteTextFile(std::string_view name, std::string_view content) {
+std::optional<WriteRefusal> FakeFileSystem::WriteTextFile(std::string_view name, std::string_view content) {
   writes.emplace_back(name);
   if (on_write) on_write(name);
   if (auto failure = write_failures.find(name); failure != write_failures.end()) return failure->second;

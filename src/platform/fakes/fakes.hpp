@@ -69,13 +69,13 @@ class FakeCommandInterpreter : public CommandInterpreter {
 /// written with that error, one in `refused_removals` cannot be deleted.
 class FakeFileSystem : public FileSystem {
  public:
-  std::optional<WriteError> WriteTextFile(std::string_view name, std::string_view content) override;
+  std::optional<WriteRefusal> WriteTextFile(std::string_view name, std::string_view content) override;
   RemoveResult Remove(std::string_view name) override;
   /// Matches the name without regard to case, as the real ones do.
   bool Present(std::string_view name) override;
 
   std::map<std::string, std::string, std::less<>> files;
-  std::map<std::string, WriteError, std::less<>> write_failures;
+  std::map<std::string, WriteRefusal, std::less<>> write_failures;
   std::vector<std::string> refused_removals;
   std::function<void(std::string_view)> on_write;  ///< called as a write begins
   std::vector<std::string> writes;

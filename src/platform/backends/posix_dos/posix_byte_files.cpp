@@ -1,16 +1,18 @@
 #include "platform/backends/posix_dos/posix_byte_files.hpp"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
+#include "base/utility.hpp"
 #include "base/vector.hpp"
 #include "platform/backends/posix_dos/find_dos_name.hpp"
 #include "platform/backends/posix_system/file_errors.hpp"
@@ -58,10 +60,15 @@ namespace {
 
 base::Optional<FileError> WriteFailure(int error) { return FileErrorOf(error, FileError::CannotWrite); }
 
-// The copies of a file are made beside it as ".NAME.tintbay-XXXXXX", XXXXXX made
-// up anew for each.
+// The copies of a file are made beside it as ".NAME.tintbay-XXXXXX-MMMMMMMM":
+// six letters made up anew for each, then a mark of eight hexadecimal digits
+// worked out from the file's name and the letters. Only a name whose mark is
+// right is taken for a copy, so a file of the user's of that shape, which would
+// bear the right mark by a chance of one in four thousand million, stays.
 constexpr base::Text kCopySuffix = ".tintbay-";
-constexpr base::Text kCopyLetters = "XXXXXX";
+constexpr size_t kCopyLetters = 6;
+constexpr size_t kMarkDigits = 8;
+constexpr base::Text kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 base::String CopyPrefixOf(base::Text file_name) {
   base::String prefix(".");
@@ -70,17 +77,68 @@ base::String CopyPrefixOf(base::Text file_name) {
   return prefix;
 }
 
+// The mark of a copy of `file_name` with `letters`: a hash (FNV-1a) of the two
+// and of the patcher's own words, in hexadecimal.
+base::String CopyMark(base::Text file_name, base::Text letters) {
+  uint32_t hash = 2166136261u;
+  const base::Text parts[] = {"tintbay.ovl copy", file_name, "/", letters};
+  for (const base::Text part : parts) {
+    for (const char c : part) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+  }
+  base::String mark;
+  mark.resize(kMarkDigits);
+  for (size_t i = kMarkDigits; i-- > 0; hash >>= 4) mark.writable()[i] = "0123456789abcdef"[hash & 0xF];
+  return mark;
+}
+
+// True when `name` is that of a copy of `file_name`, its mark right.
+bool IsCopyOf(base::Text name, base::Text file_name) {
+  const base::String prefix = CopyPrefixOf(file_name);
+  if (name.size() != prefix.size() + kCopyLetters + 1 + kMarkDigits || !name.starts_with(prefix)) return false;
+  const base::Text letters = name.substr(prefix.size(), kCopyLetters);
+  for (const char letter : letters) {
+    if (kLetters.find(letter) == base::Text::kNowhere) return false;
+  }
+  const base::Text rest = name.substr(prefix.size() + kCopyLetters);
+  return rest[0] == '-' && rest.substr(1) == CopyMark(file_name, letters);
+}
+
+// Creates a new copy of `file_name` in `directory`, where nothing of its name is;
+// its path goes to `path`. The descriptor, or -1 with errno set.
+int CreateCopy(base::Text directory, base::Text file_name, base::String& path) {
+  static uint64_t count = 0;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  uint64_t state = (static_cast<uint64_t>(now.tv_nsec) << 20) ^ static_cast<uint64_t>(now.tv_sec) ^
+                   (static_cast<uint64_t>(::getpid()) << 40) ^ ++count;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char letters[kCopyLetters];
+    for (char& letter : letters) {
+      state = state * 6364136223846793005u + 1442695040888963407u;  // a linear congruential step
+      letter = kLetters[(state >> 33) % kLetters.size()];
+    }
+    path = base::String(directory);
+    path += '/';
+    path += CopyPrefixOf(file_name);
+    path += base::Text(letters, kCopyLetters);
+    path += '-';
+    path += CopyMark(file_name, base::Text(letters, kCopyLetters));
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 // Removes from `directory` the copies of `file_name` that a killed patcher left
 // behind. A copy being made holds a lock for as long as it is not in place, so a
 // copy that another patcher is making right now stays.
 void RemoveStaleCopies(base::Text directory, base::Text file_name) {
-  const base::String prefix = CopyPrefixOf(file_name);
   const UniqueDir dir(::opendir(base::String(directory).c_str()));
   if (!dir) return;
   base::Vector<base::String> stale;
   while (const dirent* entry = ::readdir(dir.get())) {
     const base::Text name(entry->d_name);
-    if (name.size() != prefix.size() + kCopyLetters.size() || !name.starts_with(prefix)) continue;
+    if (!IsCopyOf(name, file_name)) continue;
     base::String path(directory);
     path += '/';
     path += name;
@@ -109,15 +167,35 @@ base::Optional<FileError> WriteInPlace(const base::String& path, LoadedFile& fil
   return base::kNone;
 }
 
-// A complete new copy beside the file, flushed to the disk and renamed over it.
-base::Optional<FileError> ReplaceWhole(base::Text directory, const base::String& target,
-                                       const struct stat& status, LoadedFile& file,
-                                       base::Span<const uint8_t> bytes) {
-  base::String temporary(directory);
-  temporary += '/';
-  temporary += CopyPrefixOf(base::Text(target).substr(base::Text(target).rfind('/') + 1));
-  temporary += kCopyLetters;
-  UniqueFd copy(::mkstemp(temporary.writable()));
+// Why the file at `path` no longer holds `loaded`, byte for byte: another program
+// changed it since it was loaded, even where its stamp does not show it (the same
+// second on FAT, a modification time put back); kNone when it holds them.
+base::Optional<FileError> ChangedSince(const base::String& path, base::Span<const uint8_t> loaded) {
+  UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status {};
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0) return WriteFailure(errno);
+  if (static_cast<uint64_t>(status.st_size) != loaded.size()) return FileError::ChangedSinceLoaded;
+  uint8_t piece[kSectorSize];
+  for (size_t at = 0; at < loaded.size();) {
+    const ssize_t got = ::read(file.get(), piece, base::Min(sizeof piece, loaded.size() - at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return WriteFailure(errno);
+    if (got == 0) return FileError::ChangedSinceLoaded;
+    for (size_t i = 0; i < static_cast<size_t>(got); ++i) {
+      if (piece[i] != loaded[at + i]) return FileError::ChangedSinceLoaded;
+    }
+    at += static_cast<size_t>(got);
+  }
+  return base::kNone;
+}
+
+// A complete new copy beside the file, flushed to the disk and renamed over it,
+// once the file is seen to hold still what was loaded.
+base::Optional<FileError> ReplaceWhole(base::Text directory, const base::String& target, const struct stat& status,
+                                       LoadedFile& file, base::Span<const uint8_t> bytes) {
+  base::String temporary;
+  const base::Text target_path = target;
+  UniqueFd copy(CreateCopy(directory, target_path.substr(target_path.rfind('/') + 1), temporary));
   if (copy.get() < 0) return WriteFailure(errno);
   // Locked until it is in place, through a second descriptor of the same open
   // file, which outlives the copy's own: no other patcher takes it for stale.
@@ -139,6 +217,10 @@ base::Optional<FileError> ReplaceWhole(base::Text directory, const base::String&
   struct stat written {};
   if (::fstat(copy.get(), &written) != 0) return fail(errno);
   if (const int error = copy.Close(); error != 0) return fail(error);
+  if (const auto changed = ChangedSince(target, file.bytes)) {
+    ::unlink(temporary.c_str());
+    return changed;
+  }
   if (::rename(temporary.c_str(), target.c_str()) != 0) return fail(errno);
   file.stamp = StampOf(written);
 

@@ -270,9 +270,20 @@ CommandOutcome Collect(std::string_view program_name, pid_t child, int errors, O
   return ProgramStopped(program_name, WTERMSIG(wait_status), tail);
 }
 
+// Whether `input`, opened as the file `name` of the line, is the file that
+// `written` last wrote under that name, where it wrote one.
+bool IsAsWritten(const PosixFileSystem* written, const std::optional<std::string>& name, int input) {
+  if (written == nullptr || !name) return true;
+  const auto identity = written->written().Find(*name);
+  if (!identity) return true;
+  struct stat status {};
+  return ::fstat(input, &status) == 0 && FileIdentity{status.st_dev, status.st_ino} == *identity;
+}
+
 // Any program but COPY, started from the current directory with the line's
 // redirections; its arguments name files of the directory, whatever their case.
-CommandOutcome Start(const ParsedCommandLine& parsed, const FoundNames& names) {
+CommandOutcome Start(const ParsedCommandLine& parsed, const FoundNames& names,
+                     const PosixFileSystem* written) {
   const std::string& program_name = parsed.words[0];
   struct stat status {};
   if (!names.program || ::stat(names.program->c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -286,6 +297,11 @@ CommandOutcome Start(const ParsedCommandLine& parsed, const FoundNames& names) {
     const std::string input_name = parsed.input.value_or("input");
     return Refused(program_name, error,
                    error == ENOENT ? NotFound(input_name) : input_name + " cannot be read");
+  }
+  // A file renamed over the script between its write and this open (a hard link of
+  // another script, say) would have the program read another's commands.
+  if (!IsAsWritten(written, parsed.input, input.get())) {
+    return NotRun(ReplacedMeanwhile(*parsed.input));
   }
   Output output(names.output, parsed.append_output);
   if (output.error() != 0) {
@@ -312,7 +328,7 @@ CommandOutcome PosixCommandInterpreter::Run(std::string_view command_line) {
   if (parsed->words.empty()) return {};
   const FoundNames names = FindNames(*parsed);
   if (IsCopy(*parsed)) return Copy(*parsed, names);
-  return Start(*parsed, names);
+  return Start(*parsed, names, written_);
 }
 
 }  // namespace platform

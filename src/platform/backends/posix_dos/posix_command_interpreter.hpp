@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "platform/backends/posix_dos/posix_file_system.hpp"
 #include "platform/faces/command_interpreter.hpp"
 
 namespace platform {
@@ -15,7 +16,14 @@ namespace platform {
 /// never reaches the terminal.
 class PosixCommandInterpreter final : public CommandInterpreter {
  public:
+  /// `written`, where given, tells which files the program wrote: a program's
+  /// standard input ("<ff") that names one of them is read only while it is still
+  /// the file written, never another put in its place since.
+  explicit PosixCommandInterpreter(const PosixFileSystem* written = nullptr) : written_(written) {}
   CommandOutcome Run(std::string_view command_line) override;
+
+ private:
+  const PosixFileSystem* written_;
 };
 
 }  // namespace platform

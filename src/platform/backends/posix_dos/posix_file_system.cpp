@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/backends/posix_dos/file_replacement.hpp"
@@ -17,23 +18,31 @@ namespace platform {
 
 namespace {
 
+// A file of the program's own that could not be made, written or put in place
+// for `error`, with the report's words `failure`.
+WriteRefusal Failed(Failure failure, int error) {
+  return {WriteErrorOf(error), failure, std::strerror(error)};
+}
+
 // What stands in the way of a file of the program's own, for an errno of
-// DosReplaceable.
-WriteError InTheWayOf(int error) {
+// DosReplaceable. A lock and a file that is no file are refused by DOS's rules
+// alone, and have no words of the system's.
+WriteRefusal InTheWayOf(int error) {
   switch (error) {
-    case EACCES: return WriteError::ReadOnlyFile;
-    case EAGAIN: return WriteError::InUse;
-    case EISDIR:
-    case EINVAL: return WriteError::NotAFile;
-    default: return WriteErrorOf(error);
+    case EACCES: return {WriteError::ReadOnlyFile, FailureOfOpening(error), std::strerror(error)};
+    case EAGAIN: return {WriteError::InUse, FailureOfOpening(error), "locked by another program"};
+    case EISDIR: return {WriteError::NotAFile, FailureOfOpening(error), std::strerror(error)};
+    case EINVAL: return {WriteError::NotAFile, FailureOfOpening(error), "not a regular file"};
+    default: return Failed(FailureOfOpening(error), error);
   }
 }
 
 // What became of a write in place: not tried (the file is no plain file of its
-// own, or too short), or done, or failed for `error`.
+// own, or too short), or done, the file then `identity`, or refused.
 struct InPlace {
   bool tried = false;
-  std::optional<WriteError> error;
+  std::optional<WriteRefusal> refusal;
+  FileIdentity identity;
 };
 
 // Writes `content` over the file `path` where that is safe: a regular file of
@@ -52,13 +61,13 @@ InPlace WriteInPlace(const std::string& path, std::string_view content) {
     made = file.get() >= 0;
   }
   struct stat status {};
-  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      status.st_nlink != 1 || (status.st_mode & 0222) == 0 ||
-      (!made && static_cast<std::size_t>(status.st_size) < content.size())) {
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
+      (status.st_mode & 0222) == 0 || (!made && static_cast<std::size_t>(status.st_size) < content.size())) {
     return {};
   }
-  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
-    return {true, errno == EWOULDBLOCK ? WriteError::InUse : WriteErrorOf(errno)};
+  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+    return {true, errno == EWOULDBLOCK ? InTheWayOf(EAGAIN) : Failed(FailureOfOpening(errno), errno), {}};
+  }
   int error = WriteAll(file.get(), content) ? 0 : errno;
   if (error == 0 && static_cast<std::size_t>(status.st_size) > content.size() &&
       ::ftruncate(file.get(), static_cast<off_t>(content.size())) != 0) {
@@ -67,33 +76,51 @@ InPlace WriteInPlace(const std::string& path, std::string_view content) {
   if (const int closed = file.Close(); error == 0) error = closed;
   if (error != 0) {
     if (made) ::unlink(path.c_str());
-    return {true, WriteErrorOf(error)};
+    return {true, Failed(FailureOfWriting(error), error), {}};
   }
   // A file made here may find the temporary that a killed replacement of the one
   // before left behind: it goes now, as the next replacement would have taken it.
   if (made) ::unlink(TemporaryNameOf(path).c_str());
-  return {true, std::nullopt};
+  return {true, std::nullopt, {status.st_dev, status.st_ino}};
 }
 
 }  // namespace
 
-std::optional<WriteError> PosixFileSystem::WriteTextFile(std::string_view name, std::string_view content) {
+std::optional<WriteRefusal> PosixFileSystem::WriteTextFile(std::string_view name, std::string_view content) {
   const std::string path(name);
-  if (const InPlace written = WriteInPlace(path, content); written.tried) return written.error;
+  if (InPlace written = WriteInPlace(path, content); written.tried) {
+    if (!written.refusal) written_.Record(name, written.identity);
+    return std::move(written.refusal);
+  }
   // Anything else is made anew whole beside its name and put in its place, or
   // refused for what stands in the way.
   if (const int error = DosReplaceable(path); error != 0) return InTheWayOf(error);
   FileReplacement file(path, 0666);
-  if (file.error() != 0) return WriteErrorOf(file.error());
-  if (!WriteAll(file.fd(), content)) return WriteErrorOf(errno);
-  if (const int error = file.Close(); error != 0) return WriteErrorOf(error);
-  if (const int error = file.Replace(); error != 0) return WriteErrorOf(error);
+  if (file.error() != 0) return Failed(FailureOfOpening(file.error()), file.error());
+  if (!WriteAll(file.fd(), content)) {
+    const int error = errno;
+    return Failed(FailureOfWriting(error), error);
+  }
+  // The file keeps its device and inode when it is put in place.
+  struct stat status {};
+  if (::fstat(file.fd(), &status) != 0) {
+    const int error = errno;
+    return Failed(FailureOfWriting(error), error);
+  }
+  if (const int error = file.Close(); error != 0) return Failed(FailureOfWriting(error), error);
+  if (const int error = file.Replace(); error != 0) return Failed(FailureOfOpening(error), error);
+  written_.Record(name, {status.st_dev, status.st_ino});
   return std::nullopt;
 }
 
 RemoveResult PosixFileSystem::Remove(std::string_view name) {
-  if (::unlink(std::string(name).c_str()) == 0) return RemoveResult::Removed;
-  return errno == ENOENT ? RemoveResult::NotPresent : RemoveResult::Refused;
+  const RemoveResult result = ::unlink(std::string(name).c_str()) == 0 ? RemoveResult::Removed
+                              : errno == ENOENT                        ? RemoveResult::NotPresent
+                                                                       : RemoveResult::Refused;
+  if (result != RemoveResult::Refused) {
+    written_.Forget(name);
+  }
+  return result;
 }
 
 bool PosixFileSystem::Present(std::string_view name) {

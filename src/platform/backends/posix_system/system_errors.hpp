@@ -13,6 +13,8 @@ namespace platform {
 
 /// The failure words for an `errno` of opening or creating a file.
 Failure FailureOfOpening(int error);
+/// The failure words for an `errno` of writing a file that is open.
+Failure FailureOfWriting(int error);
 /// The failure words for an `errno` of starting a program: "Out of memory" for
 /// memory, "Illegal function call" for anything else (too many open files too).
 Failure FailureOfStarting(int error);

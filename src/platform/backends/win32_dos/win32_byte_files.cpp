@@ -59,9 +59,34 @@ base::Optional<FileError> WriteInPlace(UniqueHandle file, size_t first, base::Sp
   return base::kNone;
 }
 
-// A complete new copy beside the file, flushed to the disk and moved over it.
+// Why the file at `target` no longer holds `loaded`, byte for byte: another
+// program changed it since it was loaded, even where its stamp does not show it
+// (a last write time put back); kNone when it holds them.
+base::Optional<FileError> ChangedSince(const base::WideString& target, base::Span<const uint8_t> loaded) {
+  UniqueHandle file(::CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return WriteFailure(::GetLastError());
+  const auto stamp = StampOf(file.get());
+  if (!stamp) return WriteFailure(::GetLastError());
+  if (stamp->size != loaded.size()) return FileError::ChangedSinceLoaded;
+  uint8_t piece[kSectorSize];
+  for (size_t at = 0; at < loaded.size();) {
+    DWORD got = 0;
+    const DWORD want = static_cast<DWORD>(base::Min(sizeof piece, loaded.size() - at));
+    if (::ReadFile(file.get(), piece, want, &got, nullptr) == 0) return WriteFailure(::GetLastError());
+    if (got == 0) return FileError::ChangedSinceLoaded;
+    for (DWORD i = 0; i < got; ++i) {
+      if (piece[i] != loaded[at + i]) return FileError::ChangedSinceLoaded;
+    }
+    at += got;
+  }
+  return base::kNone;
+}
+
+// A complete new copy beside the file, flushed to the disk and moved over it,
+// once the file is seen to hold still what was loaded.
 base::Optional<FileError> ReplaceWhole(const base::WideString& target, DWORD attributes,
-                                       base::Span<const uint8_t> bytes) {
+                                       base::Span<const uint8_t> loaded, base::Span<const uint8_t> bytes) {
   const base::WideString temporary = TemporaryNameOf(target);
   const DWORD kept = attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
@@ -77,6 +102,7 @@ base::Optional<FileError> ReplaceWhole(const base::WideString& target, DWORD att
   if (const unsigned long error = WriteAll(copy.get(), whole); error != 0) return fail(WriteFailure(error));
   if (::FlushFileBuffers(copy.get()) == 0) return fail(WriteFailure(::GetLastError()));
   if (!copy.Close()) return fail(WriteFailure(::GetLastError()));
+  if (const auto changed = ChangedSince(target, loaded)) return fail(changed);
   if (::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==
       0) {
     return fail(WriteFailure(::GetLastError()));
@@ -143,7 +169,7 @@ base::Optional<FileError> Win32ByteFiles::WriteBack(LoadedFile& loaded, base::Sp
     error = WriteInPlace(base::Move(file), changed->first, bytes.subspan(changed->first, changed->count));
   } else {
     file.Close();  // the copy is moved over the file, which must not be open then
-    error = ReplaceWhole(target, attributes, bytes);
+    error = ReplaceWhole(target, attributes, loaded.bytes, bytes);
   }
   if (error) return error;
   loaded.bytes.assign(bytes);

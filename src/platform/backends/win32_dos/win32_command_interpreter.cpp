@@ -134,10 +134,42 @@ ErrorTail ReadToEnd(HANDLE errors) {
   return tail;
 }
 
+// The input file of a command line, held open for reading alone while the
+// interpreter runs: no other program may then write it, delete it or rename
+// another file over it.
+struct HeldInput {
+  UniqueHandle file;
+  std::optional<std::string> refusal;  ///< why the line does not run
+};
+
+// Holds the file that `command_line` reads as its standard input when it is one
+// that `written` wrote, and tells whether it is still that file. A file that is
+// not there is left to the interpreter, which says so in its own words.
+HeldInput HoldInput(const Win32FileSystem* written, std::string_view command_line) {
+  const auto parsed = ParseCommandLine(command_line);
+  if (written == nullptr || !parsed || !parsed->input) return {};
+  const auto identity = written->written().Find(*parsed->input);
+  if (!identity) return {};
+  HeldInput held{UniqueHandle(::CreateFileW(Widen(*parsed->input).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                            nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr)),
+                 std::nullopt};
+  if (!held.file) {
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+      held.refusal = *parsed->input + " cannot be read";
+    }
+    return held;
+  }
+  if (IdentityOf(held.file.get()) != identity) held.refusal = ReplacedMeanwhile(*parsed->input);
+  return held;
+}
+
 }  // namespace
 
 CommandOutcome Win32CommandInterpreter::Run(std::string_view command_line) {
   ThrowIfTooLong(command_line);
+  const HeldInput input = HoldInput(written_, command_line);
+  if (input.refusal) return NotRun(*input.refusal);
   const std::wstring interpreter = InterpreterPath();
   ErrorPipe errors = OpenErrorPipe(interpreter);
   const UniqueHandle child = StartInterpreter(interpreter, command_line, errors.write.get());

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backends/win32_dos/win32_file_system.hpp"
 #include "platform/faces/command_interpreter.hpp"
 
 namespace platform {
@@ -26,9 +27,17 @@ std::wstring InterpreterCommandLine(std::wstring_view interpreter, std::string_v
 /// starts, is kept for the outcome and never reaches the screen.
 class Win32CommandInterpreter final : public CommandInterpreter {
  public:
+  /// `written`, where given, tells which files the program wrote: a line whose
+  /// standard input ("<ff") names one of them runs only while that name stands
+  /// for the file written, and the file is held, so that nothing can replace or
+  /// change it, until the interpreter has ended.
+  explicit Win32CommandInterpreter(const Win32FileSystem* written = nullptr) : written_(written) {}
   /// Throws PlatformFailure when the line is too long or the interpreter cannot be
   /// started: "Out of memory" for want of memory, else "Illegal function call".
   CommandOutcome Run(std::string_view command_line) override;
+
+ private:
+  const Win32FileSystem* written_;
 };
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // What tintbay makes of the system's error codes (GetLastError): the failure
-// words of a program that cannot be started, the errors of the program's own
+// words by what it was doing when the error came, the errors of the program's own
 // files, and the system's own message. One table for every backend of DOS over
 // Win32; the errors of files loaded and written back are in file_errors.hpp.
 #pragma once
@@ -12,6 +12,10 @@
 
 namespace platform {
 
+/// The failure words for a system error of opening or creating a file.
+Failure FailureOfOpening(unsigned long error);
+/// The failure words for a system error of writing a file that is open.
+Failure FailureOfWriting(unsigned long error);
 /// The failure words for a system error of starting a program: "Out of memory"
 /// for memory, "Illegal function call" for anything else.
 Failure FailureOfStarting(unsigned long error);
