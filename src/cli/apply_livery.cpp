@@ -1,5 +1,6 @@
 #include "cli/apply_livery.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,37 @@ print::Printer& Counted(print::Printer& out, std::size_t count, std::string_view
   return out.Decimal(static_cast<unsigned long>(count)).Char(' ').Text(count == 1 ? one : many);
 }
 
+// Each bad line with its number and reason, then that nothing changed.
+void TellBadLines(const Livery& livery, const std::function<print::Printer&()>& begin_error,
+                  print::Printer& errors) {
+  for (const BadLine& bad : livery.bad_lines) {
+    begin_error()
+        .Char(':')
+        .Decimal(static_cast<unsigned long>(bad.line))
+        .Text(": ")
+        .Text(bad.reason)
+        .Char('\n');
+  }
+  begin_error().Text(": nothing changed, for ");
+  Counted(errors, livery.bad_count, "bad line", "bad lines");
+  if (livery.bad_count > livery.bad_lines.size()) {
+    errors.Text(" (the first ").Decimal(static_cast<unsigned long>(livery.bad_lines.size())).Text(" told)");
+  }
+  errors.Char('\n').Flush();
+}
+
+// The last line: how many of the listed parts changed, in how many files.
+void TellTotals(const ChangesMade& made, std::size_t listed, std::size_t to_change, print::Printer& out) {
+  Counted(out.Decimal(static_cast<unsigned long>(made.parts)).Text(" of "), listed, "part", "parts");
+  out.Text(" changed");
+  if (to_change == 0) out.Text(": every one has its colour already");
+  if (made.files > 0) Counted(out.Text(", in "), made.files, "file", "files");
+  if (made.parts < to_change) {
+    out.Text("; ").Decimal(static_cast<unsigned long>(to_change - made.parts)).Text(" not changed");
+  }
+  out.Char('\n');
+}
+
 }  // namespace
 
 int ApplyLivery(std::string_view source, const Services& services, print::Printer& out,
@@ -62,20 +94,7 @@ int ApplyLivery(std::string_view source, const Services& services, print::Printe
 
   const Livery livery = ReadLivery(text, services.byte_files);
   if (livery.bad_count > 0) {
-    for (const BadLine& bad : livery.bad_lines) {
-      begin_error()
-          .Char(':')
-          .Decimal(static_cast<unsigned long>(bad.line))
-          .Text(": ")
-          .Text(bad.reason)
-          .Char('\n');
-    }
-    begin_error().Text(": nothing changed, for ");
-    Counted(errors, livery.bad_count, "bad line", "bad lines");
-    if (livery.bad_count > livery.bad_lines.size()) {
-      errors.Text(" (the first ").Decimal(static_cast<unsigned long>(livery.bad_lines.size())).Text(" told)");
-    }
-    errors.Char('\n').Flush();
+    TellBadLines(livery, begin_error, errors);
     return 2;
   }
   if (livery.parts.empty()) {
@@ -89,15 +108,7 @@ int ApplyLivery(std::string_view source, const Services& services, print::Printe
   }
   const ChangesMade made = MakeChanges(changes, services, out, swatches, errors);
   if (made.status >= 128) return made.status;  // ended from outside, which says enough
-  Counted(out.Decimal(static_cast<unsigned long>(made.parts)).Text(" of "), livery.parts.size(), "part",
-          "parts");
-  out.Text(" changed");
-  if (changes.empty()) out.Text(": every one has its colour already");
-  if (made.files > 0) Counted(out.Text(", in "), made.files, "file", "files");
-  if (made.parts < changes.size()) {
-    out.Text("; ").Decimal(static_cast<unsigned long>(changes.size() - made.parts)).Text(" not changed");
-  }
-  out.Char('\n');
+  TellTotals(made, livery.parts.size(), changes.size(), out);
   return made.status;
 }
 

@@ -240,7 +240,13 @@ class Reader {
       return;
     }
     const auto value = Colour(Span(line, words[offset_word + 1], words.back()));
-    if (!value) return;
+    if (value) Give(numbered[0], *value);
+  }
+
+  // Part `part_number` of the aircraft of the lines above is to hold `value`.
+  void Give(int part_number, std::uint8_t value) {
+    const catalogue::AircraftEntry& aircraft = catalogue::AircraftCatalogue(aircraft_);
+    const std::size_t offset = FileOffsetOf(catalogue::PartOf(aircraft, part_number));
     const platform::LoadedFile& loaded = Load(aircraft.aircraft_file);
     if (const auto why = patch::WhyNoByteAt(loaded, offset)) {
       Bad([&](print::Printer& say) { say.Text(aircraft.aircraft_file).Text(": ").Text(*why); });
@@ -251,8 +257,8 @@ class Reader {
       return given.file == aircraft.aircraft_file && given.offset == offset;
     };
     if (const auto given = std::find_if(given_.begin(), given_.end(), same_byte); given == given_.end()) {
-      given_.push_back({aircraft.aircraft_file, offset, *value, number_});
-    } else if (given->value != *value) {
+      given_.push_back({aircraft.aircraft_file, offset, value, number_});
+    } else if (given->value != value) {
       Bad([&](print::Printer& say) {
         say.Text("line ").Decimal(static_cast<unsigned long>(given->line)).Text(" gives ").Text(given->file);
         PrintOffset(say.Char(' '), offset).Text(" another colour");
@@ -260,10 +266,10 @@ class Reader {
       return;
     }
     const auto same = [&](const PartChange& listed) {
-      return listed.aircraft == aircraft_ && listed.part == numbered[0];
+      return listed.aircraft == aircraft_ && listed.part == part_number;
     };
     if (std::none_of(livery.parts.begin(), livery.parts.end(), same)) {
-      livery.parts.push_back({aircraft_, numbered[0], loaded.bytes[offset], *value});
+      livery.parts.push_back({aircraft_, part_number, loaded.bytes[offset], value});
     }
   }
 

@@ -29,6 +29,20 @@ WriteRefusal Failed(Failure failure, unsigned long error) {
   return Refused(WriteErrorOf(error), failure, error);
 }
 
+// What stands at `path` and may not be written over: DOS opens neither a directory
+// nor a read-only file for writing, and the system says access is denied to both.
+std::optional<WriteRefusal> RefusalOfWhatStandsAt(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return Refused(WriteError::NotAFile, Failure::PathFileAccess, ERROR_ACCESS_DENIED);
+  }
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    return Refused(WriteError::ReadOnlyFile, Failure::PathFileAccess, ERROR_ACCESS_DENIED);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<FileIdentity> IdentityOf(HANDLE file) {
@@ -40,17 +54,7 @@ std::optional<FileIdentity> IdentityOf(HANDLE file) {
 
 std::optional<WriteRefusal> Win32FileSystem::WriteTextFile(std::string_view name, std::string_view content) {
   const std::wstring path(Widen(name));
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    // DOS opens neither a directory nor a read-only file for writing; the system
-    // says access is denied to both.
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      return Refused(WriteError::NotAFile, Failure::PathFileAccess, ERROR_ACCESS_DENIED);
-    }
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-      return Refused(WriteError::ReadOnlyFile, Failure::PathFileAccess, ERROR_ACCESS_DENIED);
-    }
-  }
+  if (auto refusal = RefusalOfWhatStandsAt(path)) return refusal;
 
   // A stale temporary goes first; the new one is created only where nothing of its
   // name is, so no link can lead the writing elsewhere.
