@@ -94,7 +94,8 @@ base::String CopyMark(base::Text file_name, base::Text letters) {
 // True when `name` is that of a copy of `file_name`, its mark right.
 bool IsCopyOf(base::Text name, base::Text file_name) {
   const base::String prefix = CopyPrefixOf(file_name);
-  if (name.size() != prefix.size() + kCopyLetters + 1 + kMarkDigits || !name.starts_with(prefix)) return false;
+  if (name.size() != prefix.size() + kCopyLetters + 1 + kMarkDigits || !name.starts_with(prefix))
+    return false;
   const base::Text letters = name.substr(prefix.size(), kCopyLetters);
   for (const char letter : letters) {
     if (kLetters.find(letter) == base::Text::kNowhere) return false;
@@ -191,8 +192,9 @@ base::Optional<FileError> ChangedSince(const base::String& path, base::Span<cons
 
 // A complete new copy beside the file, flushed to the disk and renamed over it,
 // once the file is seen to hold still what was loaded.
-base::Optional<FileError> ReplaceWhole(base::Text directory, const base::String& target, const struct stat& status,
-                                       LoadedFile& file, base::Span<const uint8_t> bytes) {
+base::Optional<FileError> ReplaceWhole(base::Text directory, const base::String& target,
+                                       const struct stat& status, LoadedFile& file,
+                                       base::Span<const uint8_t> bytes) {
   base::String temporary;
   const base::Text target_path = target;
   UniqueFd copy(CreateCopy(directory, target_path.substr(target_path.rfind('/') + 1), temporary));

@@ -61,8 +61,9 @@ InPlace WriteInPlace(const std::string& path, std::string_view content) {
     made = file.get() >= 0;
   }
   struct stat status {};
-  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
-      (status.st_mode & 0222) == 0 || (!made && static_cast<std::size_t>(status.st_size) < content.size())) {
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      status.st_nlink != 1 || (status.st_mode & 0222) == 0 ||
+      (!made && static_cast<std::size_t>(status.st_size) < content.size())) {
     return {};
   }
   if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
