@@ -57,6 +57,10 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
     get_filename_component(musl_lib ${specs} DIRECTORY)
     set(TINTBAY_PATCHER_LIBC_DIR ${musl_lib})
     set(TINTBAY_PATCHER_LIBC musl)
+    # It is started for every job: two segments to map at each start, not four,
+    # the read-only data beside the code. A static musl program makes nothing of
+    # itself read-only after its start (RELRO) anyway.
+    list(APPEND TINTBAY_PATCHER_LINK_OPTIONS -Wl,-z,noseparate-code -Wl,-z,norelro)
     # The objects are compiled against musl's headers, then the compiler's own
     # (stddef.h and the like), as the specs have gcc do; given one by one, clang
     # and clang-tidy read them too.

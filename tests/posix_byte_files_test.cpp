@@ -238,10 +238,10 @@ std::string CopyLeftByAKill(const std::string& name) {
 }
 
 // A patcher killed while it made a copy leaves it behind, as a hidden file of a
-// name of the patcher's own: the next write of the file removes it, but not a copy
+// name of the patcher's own: the next copy of the file removes it, but not a copy
 // that another patcher is making now (it holds it locked), nor one of another
 // file, nor a file of the user's of that shape without the patcher's mark.
-TEST(PosixByteFilesTest, TheNextWriteRemovesTheCopiesThatKilledPatchersLeft) {
+TEST(PosixByteFilesTest, TheNextCopyRemovesTheCopiesThatKilledPatchersLeft) {
   ScopedTempDir dir;
   WriteFile("sim2.air", Aircraft(4096));
   WriteFile("sim3.air", Aircraft(4096));
@@ -255,7 +255,7 @@ TEST(PosixByteFilesTest, TheNextWriteRemovesTheCopiesThatKilledPatchersLeft) {
   for (const std::string& name : users) WriteFile(name, "the user's");
   const int locked = ::open(live.c_str(), O_RDONLY);
   ASSERT_EQ(::flock(locked, LOCK_EX), 0);
-  EXPECT_EQ(Change("sim2.air", {{0xAE, 5}}), std::nullopt);
+  EXPECT_EQ(Change("sim2.air", {{0x000, 5}, {0xE00, 6}}), std::nullopt);
   ::close(locked);
   std::vector<std::string> expected = users;
   expected.insert(expected.end(), {live, other, "sim2.air", "sim3.air"});

@@ -44,6 +44,9 @@ TEST(DosNamesTest, FindsAFileWhateverTheCaseOfItsName) {
   EXPECT_EQ(FindDosName("SIM2.AIR"), "SIM2.AIR");
   EXPECT_EQ(FindDosName("tintbay.ovl"), "Tintbay.Ovl");
   EXPECT_EQ(FindDosName("sim3.air"), std::nullopt);
+  WriteFile("Sim2.Air", "z");
+  EXPECT_EQ(FindDosName("sim2.air"), "SIM2.AIR") << "of those that differ in case, the first in sorted order";
+  EXPECT_EQ(FindDosName("SIM2.air"), "SIM2.AIR");
   WriteFile("sim2.air", "y");
   EXPECT_EQ(FindDosName("sim2.air"), "sim2.air") << "an exact match comes first";
 }
@@ -52,7 +55,8 @@ TEST(DosNamesTest, FindsAFileWhateverTheCaseOfItsName) {
 // missing: the want of descriptors is told as such.
 TEST(DosNamesTest, ADirectoryThatCannotBeReadIsNoMissingFile) {
   ScopedTempDir dir;
-  WriteFile("SIM2.AIR", std::string(512, 'x'));
+  // Neither as asked for nor in capitals: only the directory tells where it is.
+  WriteFile("Sim2.Air", std::string(512, 'x'));
   EXPECT_TRUE(InChild([] {
     // Never destroyed: the child ends with _exit, and the sanitizer would check the
     // destructor's object through a descriptor of its own.

@@ -4,6 +4,7 @@ namespace platform {
 
 namespace {
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
 bool SameDosName(base::Text a, base::Text b) {
@@ -12,6 +13,12 @@ bool SameDosName(base::Text a, base::Text b) {
     if (Lower(a[i]) != Lower(b[i])) return false;
   }
   return true;
+}
+
+base::String DosCapitals(base::Text name) {
+  base::String capitals;
+  for (const char c : name) capitals += Upper(c);
+  return capitals;
 }
 
 }  // namespace platform

@@ -15,6 +15,10 @@ base::Optional<base::String> FindDosName(base::Text name) {
   struct stat status {};
   if (lstat(exact.c_str(), &status) == 0) return exact;
   if (name.find('/') != base::Text::kNowhere) return base::kNone;
+  // The name in capitals, as DOS writes names, is the one the directory would give
+  // first: where it is there, the directory is not read.
+  const base::String capitals = DosCapitals(name);
+  if (base::Text(capitals) != name && lstat(capitals.c_str(), &status) == 0) return capitals;
 
   base::Optional<base::String> found;
   {
@@ -27,6 +31,23 @@ base::Optional<base::String> FindDosName(base::Text name) {
   }
   errno = ENOENT;
   return found;
+}
+
+int OpenDosName(base::Text name, int flags, base::String& path) {
+  path = base::String(name);
+  const int fd = OpenUninherited(path.c_str(), flags);
+  if (fd >= 0 || errno != ENOENT || name.empty() || name.find('/') != base::Text::kNowhere) return fd;
+  if (base::String capitals = DosCapitals(name); base::Text(capitals) != name) {
+    const int in_capitals = OpenUninherited(capitals.c_str(), flags);
+    if (in_capitals >= 0 || errno != ENOENT) {
+      path = base::Move(capitals);
+      return in_capitals;
+    }
+  }
+  auto found = FindDosName(name);
+  if (!found) return -1;
+  path = base::Move(*found);
+  return OpenUninherited(path.c_str(), flags);
 }
 
 }  // namespace platform

@@ -17,4 +17,10 @@ namespace platform {
 /// looked up as they are.
 base::Optional<base::String> FindDosName(base::Text name);
 
+/// Opens `name` with `flags` (and O_CLOEXEC), found as FindDosName finds it, its name
+/// on disk then in `path`; -1 with errno set where it cannot. The name as asked for
+/// and in capitals are opened at once, and only a name in other letters is looked
+/// for in the directory.
+int OpenDosName(base::Text name, int flags, base::String& path);
+
 }  // namespace platform

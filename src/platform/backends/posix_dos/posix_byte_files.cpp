@@ -30,11 +30,11 @@ FileStamp StampOf(const struct stat& status) {
 }  // namespace
 
 LoadedFile PosixByteFiles::Load(base::Text name) {
-  const auto found = FindDosName(name);
-  // Not there, or the directory could not be looked through (no descriptor left).
-  if (!found) return NotLoaded(FileErrorOf(errno, FileError::CannotRead));
-  // Without O_NONBLOCK a FIFO of that name would hang the open for ever.
-  UniqueFd fd(::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  // Without O_NONBLOCK a FIFO of that name would hang the open for ever. Not there,
+  // or the directory could not be looked through (no descriptor left), is told by
+  // errno.
+  base::String found;
+  UniqueFd fd(OpenDosName(name, O_RDONLY | O_NONBLOCK, found));
   struct stat status {};
   if (fd.get() < 0 || fstat(fd.get(), &status) != 0)
     return NotLoaded(FileErrorOf(errno, FileError::CannotRead));
@@ -42,7 +42,7 @@ LoadedFile PosixByteFiles::Load(base::Text name) {
   if (const auto refused = RefusedSize(static_cast<uint64_t>(status.st_size))) return NotLoaded(*refused);
 
   LoadedFile file;
-  file.path = *found;
+  file.path = base::Move(found);
   file.stamp = StampOf(status);
   file.bytes.resize(static_cast<size_t>(status.st_size));
   size_t got = 0;
@@ -151,17 +151,15 @@ void RemoveStaleCopies(base::Text directory, base::Text file_name) {
   for (const base::String& path : stale) ::unlink(path.c_str());
 }
 
-// The changed bytes, all within one sector, written with one pwrite: the file
-// keeps its inode, links, owner and permissions, and needs no new disk space.
-base::Optional<FileError> WriteInPlace(const base::String& path, LoadedFile& file, size_t first,
+// The changed bytes, all within one sector, written with one pwrite through `out`,
+// the file opened for writing: the file keeps its inode, links, owner and
+// permissions, and needs no new disk space.
+base::Optional<FileError> WriteInPlace(UniqueFd& out, LoadedFile& file, size_t first,
                                        base::Span<const uint8_t> changed) {
-  UniqueFd out(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK));
-  struct stat status {};
-  if (out.get() < 0 || fstat(out.get(), &status) != 0) return WriteFailure(errno);
-  if (StampOf(status) != file.stamp) return FileError::ChangedSinceLoaded;
   const ssize_t written = ::pwrite(out.get(), changed.data(), changed.size(), static_cast<off_t>(first));
   if (written < 0) return WriteFailure(errno);
   if (static_cast<size_t>(written) != changed.size()) return FileError::DiskFull;
+  struct stat status {};
   if (fstat(out.get(), &status) != 0) return WriteFailure(errno);
   file.stamp = StampOf(status);
   if (const int error = out.Close(); error != 0) return WriteFailure(error);
@@ -235,25 +233,36 @@ base::Optional<FileError> ReplaceWhole(base::Text directory, const base::String&
 }  // namespace
 
 base::Optional<FileError> PosixByteFiles::WriteBack(LoadedFile& file, base::Span<const uint8_t> bytes) {
-  char resolved[PATH_MAX];
-  if (::realpath(file.path.c_str(), resolved) == nullptr) return WriteFailure(errno);
-  const base::String target(resolved);
+  // Opened for writing whatever changes: a file that cannot be written is refused
+  // as read-only even when nothing would change, and never reported as written.
+  // Through a symbolic link this is the file it points to.
+  UniqueFd out(OpenUninherited(file.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY));
+  if (out.get() < 0) {
+    return errno == EACCES || errno == EPERM || errno == EROFS ? FileError::ReadOnly : WriteFailure(errno);
+  }
   struct stat status {};
-  if (::stat(target.c_str(), &status) != 0) return WriteFailure(errno);
-  // Read-only is refused even when nothing would change: a file that cannot be
-  // written is never reported as written.
-  if ((status.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return FileError::ReadOnly;
+  if (fstat(out.get(), &status) != 0) return WriteFailure(errno);
+  // Like DOS, a file with no write permission bit is read-only, for the superuser too.
+  if ((status.st_mode & 0222) == 0) return FileError::ReadOnly;
   const auto changed = FindChangedBytes(file.bytes, bytes);
   if (!changed) return base::kNone;  // the file already holds exactly this
   if (StampOf(status) != file.stamp) return FileError::ChangedSinceLoaded;
 
-  const base::Text path = target;
-  const size_t slash = path.rfind('/');
-  const base::Text directory = path.substr(0, slash == 0 ? 1 : slash);
-  RemoveStaleCopies(directory, path.substr(slash + 1));
-  const auto error = WithinOneSector(*changed) ? WriteInPlace(target, file, changed->first,
-                                                              bytes.subspan(changed->first, changed->count))
-                                               : ReplaceWhole(directory, target, status, file, bytes);
+  base::Optional<FileError> error;
+  if (WithinOneSector(*changed)) {
+    error = WriteInPlace(out, file, changed->first, bytes.subspan(changed->first, changed->count));
+  } else {
+    out.Close();
+    // The copy goes beside the file itself, where a symbolic link points.
+    char resolved[PATH_MAX];
+    if (::realpath(file.path.c_str(), resolved) == nullptr) return WriteFailure(errno);
+    const base::String target(resolved);
+    const base::Text path = target;
+    const size_t slash = path.rfind('/');
+    const base::Text directory = path.substr(0, slash == 0 ? 1 : slash);
+    RemoveStaleCopies(directory, path.substr(slash + 1));
+    error = ReplaceWhole(directory, target, status, file, bytes);
+  }
   if (!error) file.bytes.assign(bytes);
   return error;
 }

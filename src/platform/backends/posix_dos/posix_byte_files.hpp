@@ -14,7 +14,7 @@ class PosixByteFiles final : public ByteFiles {
   /// and a copy takes over its permissions and, where allowed, its owner. Like DOS,
   /// a file with no write permission bit is read-only, for the superuser too. A
   /// copy left beside the file by a patcher that was killed is removed by the next
-  /// write of the file.
+  /// write of the file that makes a copy.
   base::Optional<FileError> WriteBack(LoadedFile& file, base::Span<const uint8_t> bytes) override;
 };
 

@@ -7,6 +7,12 @@
 
 namespace platform {
 
+int OpenUninherited(const char* path, int flags) {
+  // openat, not open: musl's open follows O_CLOEXEC with an fcntl of its own, for
+  // kernels long gone, where openat hands the flag to the kernel alone.
+  return ::openat(AT_FDCWD, path, flags | O_CLOEXEC);
+}
+
 UniqueFd::~UniqueFd() {
   if (fd_ >= 0) ::close(fd_);
 }

@@ -49,6 +49,10 @@ class UniqueDir {
   DIR* directory_;
 };
 
+/// Opens `path` (relative to the current directory) with `flags`, never inherited
+/// by a started program: the descriptor, or -1 with errno set.
+int OpenUninherited(const char* path, int flags);
+
 /// Writes all of `bytes`, going on after interruptions; false (with errno set) when it fails.
 bool WriteAll(int fd, base::Text bytes);
 
