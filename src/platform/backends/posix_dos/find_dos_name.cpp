@@ -17,7 +17,7 @@ base::Optional<base::String> FindDosName(base::Text name) {
   if (name.find('/') != base::Text::kNowhere) return base::kNone;
   // The name in capitals, as DOS writes names, is the one the directory would give
   // first: where it is there, the directory is not read.
-  const base::String capitals = DosCapitals(name);
+  base::String capitals = DosCapitals(name);
   if (base::Text(capitals) != name && lstat(capitals.c_str(), &status) == 0) return capitals;
 
   base::Optional<base::String> found;
