@@ -309,6 +309,30 @@ TEST(PatcherTest, WritesBackOnlyWhatChangedSinceTheLastWrite) {
   EXPECT_FALSE(files.writes[1].in_place) << "two sectors: a whole copy";
 }
 
+// The ends are sought a word of eight bytes at a time, then byte by byte: every
+// place of a first and a last change in files shorter and longer than a word or
+// two, against the plain byte-by-byte answer.
+TEST(PatcherTest, TheChangedBytesRunFromTheFirstToTheLastThatDiffer) {
+  for (std::size_t size = 1; size <= 40; ++size) {
+    const std::string loaded = Aircraft(size);
+    const auto span = [](const std::string& bytes) {
+      return base::Span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    };
+    EXPECT_FALSE(platform::FindChangedBytes(span(loaded), span(loaded))) << size;
+    for (std::size_t first = 0; first < size; ++first) {
+      for (std::size_t last = first; last < size; ++last) {
+        std::string bytes = loaded;
+        bytes[first] = static_cast<char>(~bytes[first]);
+        bytes[last] = static_cast<char>(bytes[last] ^ 0x80);
+        const auto changed = platform::FindChangedBytes(span(loaded), span(bytes));
+        ASSERT_TRUE(changed) << size << " " << first << " " << last;
+        EXPECT_EQ(changed->first, first) << size << " " << last;
+        EXPECT_EQ(changed->count, last - first + 1) << size << " " << first;
+      }
+    }
+  }
+}
+
 TEST(PatcherTest, DumpsInDebugsLayout) {
   FakeByteFiles files;
   files.Put("f", "ABCDEFGHIJKLMNOPQ\x01");

@@ -58,15 +58,20 @@ class Vector {
   /// Makes it hold `count` values: those it held, then empty ones.
   void resize(size_t count) {
     if (count > capacity_) reserve(Max(count, 2 * capacity_));
-    for (size_t i = size_; i < count; ++i) data_[i] = T{};
+    // Through a local pointer: a store of a byte might otherwise change data_ and
+    // size_ for all the compiler knows, and the loop could not become one memset.
+    T* const data = data_;
+    for (size_t i = size_; i < count; ++i) data[i] = T{};
     size_ = count;
   }
   /// Makes room for `count` values without moving them again.
   void reserve(size_t count) {
     if (count <= capacity_) return;
-    T* grown = new T[count];
+    T* const grown = new T[count];
+    T* const data = data_;
     // All it holds fits, as size_ <= capacity_ < count; g++ is told by Min.
-    for (size_t i = 0; i < Min(size_, count); ++i) grown[i] = Move(data_[i]);
+    const size_t held = Min(size_, count);
+    for (size_t i = 0; i < held; ++i) grown[i] = Move(data[i]);
     delete[] data_;
     data_ = grown;
     capacity_ = count;
@@ -75,7 +80,10 @@ class Vector {
   void assign(Span<const T> values) {
     clear();
     reserve(values.size());
-    for (const T& value : values) data_[size_++] = value;
+    T* const data = data_;
+    const size_t count = values.size();
+    for (size_t i = 0; i < count; ++i) data[i] = values[i];
+    size_ = count;
   }
   void clear() { size_ = 0; }
 

@@ -1,5 +1,7 @@
 #include "platform/faces/byte_files.hpp"
 
+#include <string.h>
+
 #include "base/array.hpp"
 
 namespace platform {
@@ -28,14 +30,35 @@ static_assert(kDosMessages.size() == static_cast<size_t>(FileError::InUse) + 1);
 
 base::Text DosMessage(FileError error) { return kDosMessages[static_cast<size_t>(error)]; }
 
+namespace {
+
+// Eight bytes at `at` as one word, in the machine's order: words that are equal
+// hold equal bytes.
+uint64_t WordAt(const uint8_t* bytes, size_t at) {
+  uint64_t word = 0;
+  memcpy(&word, bytes + at, sizeof word);
+  return word;
+}
+
+}  // namespace
+
+// A job changes a byte or a few of a file of a thousand: both ends are found a
+// word at a time, and then the byte within the word.
 base::Optional<ChangedBytes> FindChangedBytes(base::Span<const uint8_t> loaded,
                                               base::Span<const uint8_t> bytes) {
+  const size_t size = bytes.size();
+  const uint8_t* const a = loaded.data();
+  const uint8_t* const b = bytes.data();
   size_t first = 0;
-  while (first < bytes.size() && bytes[first] == loaded[first]) ++first;
-  if (first == bytes.size()) return base::kNone;
-  size_t last = bytes.size() - 1;
-  while (bytes[last] == loaded[last]) --last;
-  return ChangedBytes{first, last - first + 1};
+  while (first + sizeof(uint64_t) <= size && WordAt(a, first) == WordAt(b, first)) first += sizeof(uint64_t);
+  while (first < size && a[first] == b[first]) ++first;
+  if (first == size) return base::kNone;
+  size_t end = size;  // one past the last byte that differs
+  while (end - first >= sizeof(uint64_t) && WordAt(a, end - sizeof(uint64_t)) == WordAt(b, end - sizeof(uint64_t))) {
+    end -= sizeof(uint64_t);
+  }
+  while (a[end - 1] == b[end - 1]) --end;
+  return ChangedBytes{first, end - first};
 }
 
 bool WithinOneSector(ChangedBytes changed) {
