@@ -63,7 +63,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
     list(APPEND TINTBAY_PATCHER_LINK_OPTIONS -Wl,-z,noseparate-code -Wl,-z,norelro)
     # The objects are compiled against musl's headers, then the compiler's own
     # (stddef.h and the like), as the specs have gcc do; given one by one, clang
-    # and clang-tidy read them too.
+    # and clang-tidy read them too. The program lies at a fixed address, so its
+    # code is compiled for one (-fno-pie): its tables of pointers are then
+    # read-only data beside the code, not data that each start writes to.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       set(query -print-file-name=include)
     else()
@@ -75,7 +77,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
       string(APPEND compiler_include /include)
     endif()
     list(APPEND TINTBAY_PATCHER_COMPILE_OPTIONS
-         -nostdinc "SHELL:-isystem ${musl_include}" "SHELL:-isystem ${compiler_include}")
+         -nostdinc "SHELL:-isystem ${musl_include}" "SHELL:-isystem ${compiler_include}" -fno-pie)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       list(APPEND TINTBAY_PATCHER_LINK_OPTIONS -specs=${specs} -static)
     elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -5,11 +5,14 @@
 
 namespace {
 
-// The patcher lives for one job, and what it asks for there (the file, a few
-// names and lines) fits a block of its own: taken from it, memory costs no call of
-// the C library's allocator and none of the system's, and it is never given back.
-// What does not fit comes from malloc.
-constexpr size_t kBlockSize = size_t{64} << 10;
+// The patcher lives for one job, and what it asks for there fits a block of its
+// own: taken from it, memory costs no call of the C library's allocator and none
+// of the system's, and it is never given back. What does not fit comes from
+// malloc. The block holds a job on an aircraft file (the file as loaded and as
+// changed, 1,024 bytes each, and a few names) and little more: small, it shares
+// one page with the program's other data and the C library's, and a job touches
+// no other page of data. Each page more would cost every job a page fault.
+constexpr size_t kBlockSize = 2304;
 constexpr size_t kAlignment = alignof(max_align_t);
 alignas(kAlignment) char g_block[kBlockSize];
 size_t g_used = 0;

@@ -42,7 +42,7 @@ class LineReader {
   int Get();
 
   platform::InputStream& input_;
-  char buffer_[4096];
+  char buffer_[1024];  // many times a script's length; small, as it lives on the stack
   size_t at_ = 0;
   size_t size_ = 0;
   bool failed_ = false;

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     g_program = slash != nullptr ? slash + 1 : argv[0];
   }
   base::Vector<base::Text> arguments;
+  arguments.reserve(argc > 1 ? static_cast<size_t>(argc - 1) : 0);
   for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
   platform::PosixByteFiles files;
   platform::DescriptorInput input(0);

@@ -47,7 +47,9 @@ class Printer {
   Printer& Digits(unsigned long value, unsigned base, int digits, const char* alphabet);
 
   platform::OutputStream& stream_;
-  char buffer_[4096];
+  // A kilobyte holds the patcher's lines and a screenful of tintbay's, and keeps
+  // the patcher's stack, where its printers live, within few pages.
+  char buffer_[1024];
   size_t used_ = 0;
   bool failed_ = false;
 };

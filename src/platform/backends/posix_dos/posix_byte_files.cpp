@@ -230,6 +230,21 @@ base::Optional<FileError> ReplaceWhole(base::Text directory, const base::String&
   return base::kNone;
 }
 
+// The whole file written again, by a copy beside the file itself, where a
+// symbolic link points. Never inlined: its buffers would make the stack of every
+// job deeper, and each page of stack a job touches costs it a page fault.
+[[gnu::noinline]] base::Optional<FileError> WriteWhole(const struct stat& status, LoadedFile& file,
+                                                     base::Span<const uint8_t> bytes) {
+  char resolved[PATH_MAX];
+  if (::realpath(file.path.c_str(), resolved) == nullptr) return WriteFailure(errno);
+  const base::String target(resolved);
+  const base::Text path = target;
+  const size_t slash = path.rfind('/');
+  const base::Text directory = path.substr(0, slash == 0 ? 1 : slash);
+  RemoveStaleCopies(directory, path.substr(slash + 1));
+  return ReplaceWhole(directory, target, status, file, bytes);
+}
+
 }  // namespace
 
 base::Optional<FileError> PosixByteFiles::WriteBack(LoadedFile& file, base::Span<const uint8_t> bytes) {
@@ -253,15 +268,7 @@ base::Optional<FileError> PosixByteFiles::WriteBack(LoadedFile& file, base::Span
     error = WriteInPlace(out, file, changed->first, bytes.subspan(changed->first, changed->count));
   } else {
     out.Close();
-    // The copy goes beside the file itself, where a symbolic link points.
-    char resolved[PATH_MAX];
-    if (::realpath(file.path.c_str(), resolved) == nullptr) return WriteFailure(errno);
-    const base::String target(resolved);
-    const base::Text path = target;
-    const size_t slash = path.rfind('/');
-    const base::Text directory = path.substr(0, slash == 0 ? 1 : slash);
-    RemoveStaleCopies(directory, path.substr(slash + 1));
-    error = ReplaceWhole(directory, target, status, file, bytes);
+    error = WriteWhole(status, file, bytes);
   }
   if (!error) file.bytes.assign(bytes);
   return error;
