@@ -847,7 +847,8 @@ TEST(CommandLineTest, APrinterNeverCutsACharacterBetweenTwoWrites) {
     }
     std::vector<std::string> writes;
   };
-  for (const std::size_t before : {4093u, 4094u, 4095u, 4096u}) {
+  constexpr std::size_t kEnd = print::Printer::kBufferSize;
+  for (const std::size_t before : {kEnd - 3, kEnd - 2, kEnd - 1, kEnd, 2 * kEnd - 1}) {
     SCOPED_TRACE(before);
     Writes out;
     const std::string text = std::string(before, 'a') + "\xe2\x82\xac" + "b";

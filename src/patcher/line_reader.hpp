@@ -42,7 +42,9 @@ class LineReader {
   int Get();
 
   platform::InputStream& input_;
-  char buffer_[1024];  // many times a script's length; small, as it lives on the stack
+  // Read a piece at a time: a job's script is 17 bytes, a livery's a few hundred,
+  // and the reader lives on the patcher's stack, which stays small.
+  char buffer_[256];
   size_t at_ = 0;
   size_t size_ = 0;
   bool failed_ = false;

@@ -1,6 +1,6 @@
 // Formatted output of both programs, without iostreams or locales: text, text
 // padded to a column, decimal and hexadecimal numbers with a fixed number of
-// digits, gathered in a buffer and written out in large pieces. Written in the
+// digits, gathered in a buffer and written out a piece at a time. Written in the
 // shared code's subset of C++ (base/).
 #pragma once
 
@@ -13,6 +13,11 @@ namespace print {
 
 class Printer {
  public:
+  /// What is gathered before a write: a few lines. The patcher's two printers
+  /// live on its stack, which a job keeps within two pages (each page touched
+  /// costs the job a page fault), and tintbay writes little.
+  static constexpr size_t kBufferSize = 256;
+
   explicit Printer(platform::OutputStream& stream) : stream_(stream) {}
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
@@ -47,9 +52,7 @@ class Printer {
   Printer& Digits(unsigned long value, unsigned base, int digits, const char* alphabet);
 
   platform::OutputStream& stream_;
-  // A kilobyte holds the patcher's lines and a screenful of tintbay's, and keeps
-  // the patcher's stack, where its printers live, within few pages.
-  char buffer_[1024];
+  char buffer_[kBufferSize];
   size_t used_ = 0;
   bool failed_ = false;
 };
