@@ -293,7 +293,8 @@ def core_figures(build, patcher):
     """The job's own file and process work and the start-up copy, in milliseconds
     (the core's benchmarks, medians of 7); then, taking turns, a trivial static
     program's whole process and the installed patcher's on a 17-byte job, from the
-    spawn to the wait (medians of 300)."""
+    spawn to the wait (medians of 300), and in the same way the bare job's, the
+    job's system calls and nothing else: the floor under the patcher's process."""
     env = dict(os.environ, TINTBAY_OVL=patcher)
     directory = tempfile.mkdtemp(prefix="tintbay-bench-core-")
     result = subprocess.run([os.path.join(build, "bench", "core_bench"), "--benchmark_filter=JobScript|CopyPatcher",
@@ -305,9 +306,14 @@ def core_figures(build, patcher):
     copy = float(rows["BM_CopyPatcher_median"][2]) / 1000
     with open(os.path.join(directory, "sim2.air"), "wb") as aircraft:
         aircraft.write(bytes(1024))
-    spawns = subprocess.run([os.path.join(build, "bench", "spawn_floor"), os.path.join(build, "bench", "trivial"),
-                             patcher, "sim2.air"], cwd=directory, capture_output=True, text=True, check=True).stdout
-    processes = {line.split()[0]: [float(value) for value in line.split()[1:]] for line in spawns.splitlines()}
+    processes = {}
+    for name, program in (("patcher", patcher), ("bare job", os.path.join(build, "bench", "bare_job"))):
+        spawns = subprocess.run([os.path.join(build, "bench", "spawn_floor"), os.path.join(build, "bench", "trivial"),
+                                 program, "sim2.air"], cwd=directory, capture_output=True, text=True,
+                                check=True).stdout
+        figures = {line.split()[0]: [float(value) for value in line.split()[1:]] for line in spawns.splitlines()}
+        processes[name] = figures["job"]
+        processes[name + ": trivial"] = figures["trivial"]
     shutil.rmtree(directory)
     return job, copy, processes
 
@@ -364,8 +370,9 @@ def main():
     ratio = lambda figure: median("tintbay", figure) / best_peer(figure) if best_peer(figure) else float("nan")
     # The floor under a job: a trivial static program's process, and the main
     # screen drawn again from the colour menu without a job.
-    floor = processes["trivial"][0] + median("tintbay", "F1 on the colour menu to main screen (ms)")
-    patcher_ratio = processes["patcher"][0] / processes["trivial"][0]
+    floor = processes["patcher: trivial"][0] + median("tintbay", "F1 on the colour menu to main screen (ms)")
+    patcher_ratio = processes["patcher"][0] / processes["patcher: trivial"][0]
+    bare_ratio = processes["bare job"][0] / processes["bare job: trivial"][0]
 
     # The table: each measure, its figures side by side, the ratio to the best peer, the target.
     rows = [
@@ -389,7 +396,7 @@ def main():
         ("the patcher's installed (stripped) size (bytes)", None, None, "<= 100,000, no glibc",
          patcher_size <= 100000 and not patcher_has_glibc),
         ("the patcher's process on a 17-byte job, spawn to exit (ms; ratio to a trivial static glibc program's, "
-         "taking turns)", None, None, "<= 0.6 x the trivial program", patcher_ratio <= 0.6),
+         "taking turns; beside it the bare job, the job's system calls alone, measured the same way)", None, None, "<= 0.6 x the trivial program", patcher_ratio <= 0.6),
         ("the start-up copy's cost (ms)", None, None, "reported", True),
     ]
 
@@ -404,7 +411,8 @@ def main():
         if label.startswith("the patcher's installed"):
             return "%d%s" % (patcher_size, ", glibc in it" if patcher_has_glibc else "") if name == "tintbay" else "-"
         if label.startswith("the patcher's process"):
-            return "%.3f" % processes["patcher"][0] if name == "tintbay" else "-"
+            return ("%.3f (bare job %.3f, %.2f x)" % (processes["patcher"][0], processes["bare job"][0], bare_ratio)
+                    if name == "tintbay" else "-")
         if label.startswith("Enter on a colour") and name == "tintbay":
             return "%.3f (floor %.3f)" % (median(name, figure), floor)
         if label.startswith("the start-up copy"):
@@ -454,11 +462,14 @@ def main():
     print("%-38s %s" % ("instructions per key press (callgrind)",
                         " | ".join("%d" % instructions[p] for p in programs)))
     print("%-38s %.3f ms" % ("script write, patcher run, byte read", job_work))
-    print("%-38s %.3f (%.3f-%.3f) ms" % ("trivial static program, spawn to exit", *processes["trivial"]))
+    print("%-38s %.3f (%.3f-%.3f) ms" % ("trivial static program, spawn to exit", *processes["patcher: trivial"]))
     print("%-38s %.3f (%.3f-%.3f) ms, %.2f x the trivial program" % (
         "patcher on a 17-byte job, spawn to exit", *processes["patcher"], patcher_ratio))
+    print("%-38s %.3f (%.3f-%.3f) ms, %.2f x the trivial program (%.3f ms in its turns)" % (
+        "bare job (system calls alone)", *processes["bare job"], bare_ratio, processes["bare job: trivial"][0]))
     print("%-38s %.3f ms (trivial static program %.3f + F1 on the colour menu %.3f)" % (
-        "the job's floor", floor, processes["trivial"][0], median("tintbay", "F1 on the colour menu to main screen (ms)")))
+        "the job's floor", floor, processes["patcher: trivial"][0],
+        median("tintbay", "F1 on the colour menu to main screen (ms)")))
     print("%-38s %.3f ms for %d bytes" % ("start-up copy", copy, patcher_size))
     print("%-38s %d KiB, %d files" % ("growth after 100,000 F1",
                                      max(results["tintbay"]["memory growth after 100,000 F1 (KiB)"]),

@@ -1,11 +1,12 @@
-// A process's whole life, from the spawn to the parent's wait: the patcher on a
-// 17-byte job, against a trivial static program, taking turns. Each round writes the
-// four-line patch script (not timed; its colour alternates, so that every job
-// really changes the aircraft file) and spawns each program with the script as its
-// standard input and the null device as its output. Prints for each program the
-// median, minimum and maximum in milliseconds, one line each:
+// A process's whole life, from the spawn to the parent's wait: a program on a
+// 17-byte job (the patcher, or the bare job beside it), against a trivial static
+// program, taking turns. Each round writes the four-line patch script (not timed;
+// its colour alternates, so that every job really changes the aircraft file) and
+// spawns each program with the script as its standard input and the null device
+// as its output. Prints for each program the median, minimum and maximum in
+// milliseconds, one line each:
 //   trivial MEDIAN MIN MAX
-//   patcher MEDIAN MIN MAX
+//   job MEDIAN MIN MAX
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -67,27 +68,27 @@ void Print(const char* name, std::vector<double> rounds) {
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: spawn_floor TRIVIAL_PROGRAM PATCHER AIRCRAFT_FILE\n");
+    std::fprintf(stderr, "usage: spawn_floor TRIVIAL_PROGRAM JOB_PROGRAM AIRCRAFT_FILE\n");
     return 2;
   }
   char* trivial[] = {argv[1], nullptr};
-  char* patcher[] = {argv[2], argv[3], nullptr};
+  char* job[] = {argv[2], argv[3], nullptr};
   std::vector<double> trivial_rounds;
-  std::vector<double> patcher_rounds;
+  std::vector<double> job_rounds;
   for (int round = 0; round < kRounds; ++round) {
     // Each goes first in every other round, so that neither always finds the
     // caches as the other left them.
     WriteScript(round % 2 == 0);
     if (round % 4 < 2) {
       trivial_rounds.push_back(SpawnAndWait(trivial));
-      patcher_rounds.push_back(SpawnAndWait(patcher));
+      job_rounds.push_back(SpawnAndWait(job));
     } else {
-      patcher_rounds.push_back(SpawnAndWait(patcher));
+      job_rounds.push_back(SpawnAndWait(job));
       trivial_rounds.push_back(SpawnAndWait(trivial));
     }
   }
   ::unlink(kScript);
   Print("trivial", trivial_rounds);
-  Print("patcher", patcher_rounds);
+  Print("job", job_rounds);
   return 0;
 }

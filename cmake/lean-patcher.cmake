@@ -12,11 +12,13 @@
 # ordinary way (TINTBAY_LEAN_PATCHER is then OFF).
 #
 # Sets TINTBAY_LEAN_PATCHER, TINTBAY_PATCHER_COMPILE_OPTIONS,
-# TINTBAY_PATCHER_LINK_OPTIONS, TINTBAY_PATCHER_LINK_LIBRARIES,
+# TINTBAY_PATCHER_LINK_OPTIONS (of them TINTBAY_PATCHER_LAYOUT_OPTIONS, how a
+# musl build lays the program out), TINTBAY_PATCHER_LINK_LIBRARIES,
 # TINTBAY_PATCHER_LIBC ("musl" or "the system's C library") and
 # TINTBAY_PATCHER_LIBC_DIR (where a musl build's libc.a lies, else empty).
 
 set(TINTBAY_PATCHER_LINK_OPTIONS "")
+set(TINTBAY_PATCHER_LAYOUT_OPTIONS "")
 set(TINTBAY_PATCHER_LINK_LIBRARIES "")
 set(TINTBAY_PATCHER_LIBC_DIR "")
 set(TINTBAY_PATCHER_LIBC "the system's C library")
@@ -60,7 +62,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
     # It is started for every job: two segments to map at each start, not four,
     # the read-only data beside the code. A static musl program makes nothing of
     # itself read-only after its start (RELRO) anyway.
-    list(APPEND TINTBAY_PATCHER_LINK_OPTIONS -Wl,-z,noseparate-code -Wl,-z,norelro)
+    set(TINTBAY_PATCHER_LAYOUT_OPTIONS -Wl,-z,noseparate-code -Wl,-z,norelro)
+    list(APPEND TINTBAY_PATCHER_LINK_OPTIONS ${TINTBAY_PATCHER_LAYOUT_OPTIONS})
     # The objects are compiled against musl's headers, then the compiler's own
     # (stddef.h and the like), as the specs have gcc do; given one by one, clang
     # and clang-tidy read them too. The program lies at a fixed address, so its
