@@ -32,11 +32,13 @@ base::Text DosMessage(FileError error) { return kDosMessages[static_cast<size_t>
 
 namespace {
 
+constexpr size_t kWord = sizeof(uint64_t);
+
 // Eight bytes at `at` as one word, in the machine's order: words that are equal
 // hold equal bytes.
 uint64_t WordAt(const uint8_t* bytes, size_t at) {
   uint64_t word = 0;
-  memcpy(&word, bytes + at, sizeof word);
+  memcpy(&word, bytes + at, kWord);
   return word;
 }
 
@@ -50,13 +52,11 @@ base::Optional<ChangedBytes> FindChangedBytes(base::Span<const uint8_t> loaded,
   const uint8_t* const a = loaded.data();
   const uint8_t* const b = bytes.data();
   size_t first = 0;
-  while (first + sizeof(uint64_t) <= size && WordAt(a, first) == WordAt(b, first)) first += sizeof(uint64_t);
+  while (first + kWord <= size && WordAt(a, first) == WordAt(b, first)) first += kWord;
   while (first < size && a[first] == b[first]) ++first;
   if (first == size) return base::kNone;
   size_t end = size;  // one past the last byte that differs
-  while (end - first >= sizeof(uint64_t) && WordAt(a, end - sizeof(uint64_t)) == WordAt(b, end - sizeof(uint64_t))) {
-    end -= sizeof(uint64_t);
-  }
+  while (end - first >= kWord && WordAt(a, end - kWord) == WordAt(b, end - kWord)) end -= kWord;
   while (a[end - 1] == b[end - 1]) --end;
   return ChangedBytes{first, end - first};
 }

@@ -234,7 +234,7 @@ base::Optional<FileError> ReplaceWhole(base::Text directory, const base::String&
 // symbolic link points. Never inlined: its buffers would make the stack of every
 // job deeper, and each page of stack a job touches costs it a page fault.
 [[gnu::noinline]] base::Optional<FileError> WriteWhole(const struct stat& status, LoadedFile& file,
-                                                     base::Span<const uint8_t> bytes) {
+                                                       base::Span<const uint8_t> bytes) {
   char resolved[PATH_MAX];
   if (::realpath(file.path.c_str(), resolved) == nullptr) return WriteFailure(errno);
   const base::String target(resolved);
