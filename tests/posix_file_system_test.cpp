@@ -220,17 +220,35 @@ TEST(PosixFileSystemTest, SystemErrorsMapToTheFailureWords) {
   }
 }
 
+// Shorter than the new script, the old one is replaced; as long, it would be
+// written over in place, where a file-size limit below its length stops the write
+// half way: the limit sends it to the replacement too.
 TEST(PosixFileSystemTest, ADiskThatFillsUpWhileTheScriptIsWrittenIsDiskFullAndKeepsTheOldScript) {
+  for (const std::string old : {"old", "e01ac\r\n07\r\nw\r\nq\r\n"}) {
+    SCOPED_TRACE(old);
+    ScopedTempDir dir;
+    WriteFile("ff", old);
+    EXPECT_TRUE(InChild([] {
+      LimitFileSize(10, /*kill=*/false);
+      PosixFileSystem files;
+      return Parts(WriteScript(files)) ==
+             std::tuple(WriteError::DiskFull, Failure::DiskFull, std::string(std::strerror(EFBIG)));
+    }));
+    EXPECT_EQ(ReadFile("ff"), old);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"ff"}) << "no temporary left";
+  }
+}
+
+// Under a umask that takes every write permission away, a script made anew is
+// still the program's own: written whole, though its mode then has no write bit.
+TEST(PosixFileSystemTest, AScriptMadeUnderAUmaskWithoutWritePermissionIsWritten) {
   ScopedTempDir dir;
-  WriteFile("ff", "old");
   EXPECT_TRUE(InChild([] {
-    LimitFileSize(10, /*kill=*/false);
+    ::umask(0222);
     PosixFileSystem files;
-    return Parts(WriteScript(files)) ==
-           std::tuple(WriteError::DiskFull, Failure::DiskFull, std::string(std::strerror(EFBIG)));
+    return !WriteScript(files).has_value();
   }));
-  EXPECT_EQ(ReadFile("ff"), "old");
-  EXPECT_EQ(Entries(), std::vector<std::string>{"ff"}) << "no temporary left";
+  EXPECT_EQ(ReadFile("ff"), "e01a8\r\n04\r\nw\r\nq\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,12 +48,14 @@ struct InPlace {
 
 // Writes `content` over the file `path` where that is safe: a regular file of
 // one name, never a link nor another name of a file, no read-only one, none that
-// another program holds locked, and one already as long as `content`, so that no
-// full disk and no file-size limit can stop the write half way. Where there is no
-// file of that name it is made here, and removed again when its write fails. One
-// open and one write, and the file keeps its inode: no temporary, no rename; a
-// kill leaves the old content or the new one, of the same length.
-InPlace WriteInPlace(const std::string& path, std::string_view content) {
+// another program holds locked, and one already as long as `content` and within
+// the file-size limit (`size_limit`), so that no full disk and no limit can stop
+// the write half way. Where there is no file of that name it is made here, and
+// removed again when its write fails; its mode is the umask's, and it is the
+// program's own even where that gives it no write bit. One open and one write,
+// and the file keeps its inode: no temporary, no rename; a kill leaves the old
+// content or the new one, of the same length.
+InPlace WriteInPlace(const std::string& path, std::string_view content, rlim_t size_limit) {
   constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   bool made = false;
   UniqueFd file(::open(path.c_str(), kFlags));
@@ -61,9 +64,13 @@ InPlace WriteInPlace(const std::string& path, std::string_view content) {
     made = file.get() >= 0;
   }
   struct stat status {};
-  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      status.st_nlink != 1 || (status.st_mode & 0222) == 0 ||
-      (!made && static_cast<std::size_t>(status.st_size) < content.size())) {
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
+    if (made) ::unlink(path.c_str());
+    return {};
+  }
+  if (!made && (!S_ISREG(status.st_mode) || status.st_nlink != 1 || (status.st_mode & 0222) == 0 ||
+                static_cast<std::size_t>(status.st_size) < content.size() ||
+                (size_limit != RLIM_INFINITY && content.size() > size_limit))) {
     return {};
   }
   if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
@@ -87,9 +94,14 @@ InPlace WriteInPlace(const std::string& path, std::string_view content) {
 
 }  // namespace
 
+PosixFileSystem::PosixFileSystem() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0) size_limit_ = limit.rlim_cur;
+}
+
 std::optional<WriteRefusal> PosixFileSystem::WriteTextFile(std::string_view name, std::string_view content) {
   const std::string path(name);
-  if (InPlace written = WriteInPlace(path, content); written.tried) {
+  if (InPlace written = WriteInPlace(path, content, size_limit_); written.tried) {
     if (!written.refusal) written_.Record(name, written.identity);
     return std::move(written.refusal);
   }

@@ -1,6 +1,7 @@
 // The program's own files in the current directory, on a POSIX file system.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -21,13 +22,14 @@ struct FileIdentity {
 
 class PosixFileSystem final : public FileSystem {
  public:
+  /// Takes note of the file-size limit, which tintbay itself never changes.
+  PosixFileSystem();
   /// Writes a plain file of that name in place, where one write cannot be caught
-  /// half way: a regular file of one name, at least as long as `content`, or a
-  /// file made there anew. Anything else it makes anew under its temporary name
-  /// and renames over `name`, so that a link named `name` is replaced and its
-  /// target never written. Like DOS, it refuses a read-only file (one with no
-  /// write permission bit), even for the superuser, a file that another program
-  /// holds locked, and anything but a file.
+  /// half way: a regular file of one name, at least as long as `content`, which is
+  /// within the file-size limit, or a file made there anew. Anything else it makes anew under its temporary
+  /// name and renames over `name`, so that a link named `name` is replaced and its target never written. Like
+  /// DOS, it refuses a read-only file (one with no write permission bit), even for the superuser, a file that
+  /// another program holds locked, and anything but a file.
   std::optional<WriteRefusal> WriteTextFile(std::string_view name, std::string_view content) override;
   /// Deletes the entry itself: a link, never what it leads to.
   RemoveResult Remove(std::string_view name) override;
@@ -41,6 +43,7 @@ class PosixFileSystem final : public FileSystem {
 
  private:
   WrittenFiles<FileIdentity> written_;
+  rlim_t size_limit_ = RLIM_INFINITY;
 };
 
 }  // namespace platform
