@@ -8,18 +8,11 @@
 
 namespace platform {
 
-base::Optional<base::String> FindDosName(base::Text name) {
-  errno = ENOENT;
-  if (name.empty()) return base::kNone;
-  base::String exact(name);
-  struct stat status {};
-  if (lstat(exact.c_str(), &status) == 0) return exact;
-  if (name.find('/') != base::Text::kNowhere) return base::kNone;
-  // The name in capitals, as DOS writes names, is the one the directory would give
-  // first: where it is there, the directory is not read.
-  base::String capitals = DosCapitals(name);
-  if (base::Text(capitals) != name && lstat(capitals.c_str(), &status) == 0) return capitals;
+namespace {
 
+// The first entry of the directory, in sorted order, whose name differs from
+// `name` at most in case; errno as FindDosName leaves it.
+base::Optional<base::String> ScanForDosName(base::Text name) {
   base::Optional<base::String> found;
   {
     const UniqueDir dir(opendir("."));
@@ -33,6 +26,22 @@ base::Optional<base::String> FindDosName(base::Text name) {
   return found;
 }
 
+}  // namespace
+
+base::Optional<base::String> FindDosName(base::Text name) {
+  errno = ENOENT;
+  if (name.empty()) return base::kNone;
+  base::String exact(name);
+  struct stat status {};
+  if (lstat(exact.c_str(), &status) == 0) return exact;
+  if (name.find('/') != base::Text::kNowhere) return base::kNone;
+  // The name in capitals, as DOS writes names, is the one the directory would give
+  // first: where it is there, the directory is not read.
+  base::String capitals = DosCapitals(name);
+  if (base::Text(capitals) != name && lstat(capitals.c_str(), &status) == 0) return capitals;
+  return ScanForDosName(name);
+}
+
 int OpenDosName(base::Text name, int flags, base::String& path) {
   path = base::String(name);
   const int fd = OpenUninherited(path.c_str(), flags);
@@ -44,7 +53,14 @@ int OpenDosName(base::Text name, int flags, base::String& path) {
       return in_capitals;
     }
   }
-  auto found = FindDosName(name);
+  // A link to nothing under the name asked for is what that name stands for,
+  // though it opens as no file; the capitals, first in sorted order, were tried.
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0) {
+    errno = ENOENT;
+    return -1;
+  }
+  auto found = ScanForDosName(name);
   if (!found) return -1;
   path = base::Move(*found);
   return OpenUninherited(path.c_str(), flags);

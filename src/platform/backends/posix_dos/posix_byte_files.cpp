@@ -91,9 +91,9 @@ base::String CopyMark(base::Text file_name, base::Text letters) {
   return mark;
 }
 
-// True when `name` is that of a copy of `file_name`, its mark right.
-bool IsCopyOf(base::Text name, base::Text file_name) {
-  const base::String prefix = CopyPrefixOf(file_name);
+// True when `name` is that of a copy of `file_name`, whose copies' names start
+// with `prefix` (CopyPrefixOf), its mark right.
+bool IsCopyOf(base::Text name, base::Text file_name, base::Text prefix) {
   if (name.size() != prefix.size() + kCopyLetters + 1 + kMarkDigits || !name.starts_with(prefix))
     return false;
   const base::Text letters = name.substr(prefix.size(), kCopyLetters);
@@ -137,9 +137,10 @@ void RemoveStaleCopies(base::Text directory, base::Text file_name) {
   const UniqueDir dir(::opendir(base::String(directory).c_str()));
   if (!dir) return;
   base::Vector<base::String> stale;
+  const base::String prefix = CopyPrefixOf(file_name);
   while (const dirent* entry = ::readdir(dir.get())) {
     const base::Text name(entry->d_name);
-    if (!IsCopyOf(name, file_name)) continue;
+    if (!IsCopyOf(name, file_name, prefix)) continue;
     base::String path(directory);
     path += '/';
     path += name;
