@@ -143,7 +143,8 @@ void BM_JobScriptAndPatcher(benchmark::State& state) {
   JobDirectory directory;
   platform::PosixFileSystem files;
   platform::PosixByteFiles aircraft;
-  platform::PosixCommandInterpreter interpreter;
+  // As the program has it: the script read is checked to be the one written.
+  platform::PosixCommandInterpreter interpreter(&files);
   patch::PatchJob job(interpreter, files, aircraft, {}, {});
   bool red = false;
   for (auto _ : state) {
