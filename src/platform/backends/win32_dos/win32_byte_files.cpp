@@ -114,13 +114,17 @@ base::Optional<FileError> ReplaceWhole(const base::WideString& target, DWORD att
 
 LoadedFile Win32ByteFiles::Load(base::Text name) {
   const base::WideString wide = Widen(name);
-  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES)
-    return NotLoaded(FileErrorOf(::GetLastError(), FileError::CannotRead));
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return NotLoaded(FileError::NotAFile);
   UniqueHandle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return NotLoaded(FileErrorOf(::GetLastError(), FileError::CannotRead));
+  if (!file) {
+    // A folder opens as no file (access denied); only then are its attributes asked.
+    const DWORD error = ::GetLastError();
+    const DWORD attributes = error == ERROR_ACCESS_DENIED ? ::GetFileAttributesW(wide.c_str()) : 0;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return NotLoaded(FileError::NotAFile);
+    }
+    return NotLoaded(FileErrorOf(error, FileError::CannotRead));
+  }
   // Devices ("con", "nul", "com1") have names in every directory; they are no files.
   if (::GetFileType(file.get()) != FILE_TYPE_DISK) return NotLoaded(FileError::NotAFile);
   const auto stamp = StampOf(file.get());
