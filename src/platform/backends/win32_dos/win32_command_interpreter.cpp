@@ -59,11 +59,10 @@ std::optional<std::string> MissingFile(const ParsedCommandLine& parsed) {
   return std::nullopt;
 }
 
-// How the command line ended, from the interpreter's exit status `status`, which
-// is that of the program it ran last.
-CommandOutcome Classify(std::string_view command_line, std::wstring_view interpreter, DWORD status,
-                        const ErrorTail& errors) {
-  const auto parsed = ParseCommandLine(command_line);
+// How the command line (as `parsed`) ended, from the interpreter's exit status
+// `status`, which is that of the program it ran last.
+CommandOutcome Classify(const std::optional<ParsedCommandLine>& parsed, std::wstring_view interpreter,
+                        DWORD status, const ErrorTail& errors) {
   const bool has_words = parsed && !parsed->words.empty();
   if (status != 0 && has_words) {
     if (auto missing = MissingFile(*parsed)) return NotRun(std::move(*missing));
@@ -142,11 +141,10 @@ struct HeldInput {
   std::optional<std::string> refusal;  ///< why the line does not run
 };
 
-// Holds the file that `command_line` reads as its standard input when it is one
-// that `written` wrote, and tells whether it is still that file. A file that is
-// not there is left to the interpreter, which says so in its own words.
-HeldInput HoldInput(const Win32FileSystem* written, std::string_view command_line) {
-  const auto parsed = ParseCommandLine(command_line);
+// Holds the file that the command line (as `parsed`) reads as its standard input
+// when it is one that `written` wrote, and tells whether it is still that file. A
+// file that is not there is left to the interpreter, which says so in its own words.
+HeldInput HoldInput(const Win32FileSystem* written, const std::optional<ParsedCommandLine>& parsed) {
   if (written == nullptr || !parsed || !parsed->input) return {};
   const auto identity = written->written().Find(*parsed->input);
   if (!identity) return {};
@@ -168,7 +166,8 @@ HeldInput HoldInput(const Win32FileSystem* written, std::string_view command_lin
 
 CommandOutcome Win32CommandInterpreter::Run(std::string_view command_line) {
   ThrowIfTooLong(command_line);
-  const HeldInput input = HoldInput(written_, command_line);
+  const auto parsed = ParseCommandLine(command_line);
+  const HeldInput input = HoldInput(written_, parsed);
   if (input.refusal) return NotRun(*input.refusal);
   const std::wstring interpreter = InterpreterPath();
   ErrorPipe errors = OpenErrorPipe(interpreter);
@@ -179,7 +178,7 @@ CommandOutcome Win32CommandInterpreter::Run(std::string_view command_line) {
   DWORD status = 0;
   ::GetExitCodeProcess(child.get(), &status);
   ThrowIfTerminationRequested();
-  return Classify(command_line, interpreter, status, tail);
+  return Classify(parsed, interpreter, status, tail);
 }
 
 }  // namespace platform
