@@ -188,9 +188,8 @@ class Reader {
   void Aircraft(std::string_view line, const std::vector<Word>& words) {
     aircraft_ = 0;  // its part lines are passed over unless it is sound
     seen_aircraft_ = true;
-    const Menu menu = AircraftMenu();
     const std::optional<int> number =
-        Named(menu, Span(line, words[0], words[0]), Span(line, words[1], words[words.size() - 2]));
+        Named(aircraft_menu_, Span(line, words[0], words[0]), Span(line, words[1], words[words.size() - 2]));
     if (!number) return;
     const catalogue::AircraftEntry& aircraft = catalogue::AircraftCatalogue(*number);
     const std::string_view file = Span(line, words.back(), words.back());
@@ -212,6 +211,7 @@ class Reader {
       return;
     }
     aircraft_ = *number;
+    part_menu_ = PartMenu(aircraft);
   }
 
   void Part(std::string_view line, const std::vector<Word>& words, std::size_t offset_word) {
@@ -223,7 +223,7 @@ class Reader {
     const catalogue::AircraftEntry& aircraft = catalogue::AircraftCatalogue(aircraft_);
     const std::string_view number = Span(line, words[0], words[0]);
     const std::optional<int> part_number =
-        Named(PartMenu(aircraft), number, Span(line, words[1], words[offset_word - 1]));
+        Named(part_menu_, number, Span(line, words[1], words[offset_word - 1]));
     if (!part_number) return;
     const catalogue::PartEntry& part = catalogue::PartOf(aircraft, *part_number);
     const std::size_t offset = FileOffsetOf(part);
@@ -271,7 +271,6 @@ class Reader {
 
   // The byte that `text` gives a part, as --list shows a colour or as --set takes it.
   std::optional<std::uint8_t> Colour(std::string_view text) {
-    const Menu menu = ColourMenu();
     const std::string folded = Folded(text);
     const auto no_colour = [&] {
       Bad([&](print::Printer& say) { say.Text("no colour \"").Echo(text).Char('"'); });
@@ -289,11 +288,11 @@ class Reader {
     // "Red (05)": a label and its code, which must agree.
     if (const std::size_t open = folded.rfind('('); open != std::string::npos && folded.ends_with(')')) {
       const std::string_view code = std::string_view(folded).substr(open + 1, folded.size() - open - 2);
-      const auto coded = std::find(menu.codes.begin(), menu.codes.end(), code);
-      if (coded == menu.codes.end()) return no_colour();
-      const int item = static_cast<int>(coded - menu.codes.begin()) + 1;
+      const auto coded = std::find(colour_menu_.codes.begin(), colour_menu_.codes.end(), code);
+      if (coded == colour_menu_.codes.end()) return no_colour();
+      const int item = static_cast<int>(coded - colour_menu_.codes.begin()) + 1;
       const colours::ColourEntry& colour = colours::ColourTable(item);
-      if (!Holds(MatchLabel(menu, std::string_view(folded).substr(0, open)), item)) {
+      if (!Holds(MatchLabel(colour_menu_, std::string_view(folded).substr(0, open)), item)) {
         Bad([&](print::Printer& say) {
           say.Char('"')
               .Echo(text)
@@ -306,7 +305,7 @@ class Reader {
       }
       return ColourByteOf(colour);
     }
-    const std::vector<int> items = MatchName(menu, text);
+    const std::vector<int> items = MatchName(colour_menu_, text);
     if (items.empty()) return no_colour();
     if (items.size() > 1) {
       Bad([&](print::Printer& say) {
@@ -322,6 +321,9 @@ class Reader {
   }
 
   platform::ByteFiles& files_;
+  const Menu aircraft_menu_ = AircraftMenu();
+  const Menu colour_menu_ = ColourMenu();
+  Menu part_menu_;  // the parts of aircraft_
   std::map<std::string_view, platform::LoadedFile, std::less<>> loaded_;
   std::vector<Given> given_;
   std::size_t number_ = 0;
