@@ -206,7 +206,7 @@ class Reader {
     }
     if (const platform::LoadedFile& loaded = Load(aircraft.aircraft_file); loaded.error) {
       Bad([&](print::Printer& say) {
-        say.Text(aircraft.aircraft_file).Text(": ").Text(*patch::WhyNoByteAt(loaded, 0));
+        say.Text(aircraft.aircraft_file).Text(": ").Text(patch::FileErrorWords(*loaded.error));
       });
       return;
     }
