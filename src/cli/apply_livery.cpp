@@ -1,6 +1,5 @@
 #include "cli/apply_livery.hpp"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,18 +45,23 @@ print::Printer& Counted(print::Printer& out, std::size_t count, std::string_view
   return out.Decimal(static_cast<unsigned long>(count)).Char(' ').Text(count == 1 ? one : many);
 }
 
-// Each bad line with its number and reason, then that nothing changed.
-void TellBadLines(const Livery& livery, const std::function<print::Printer&()>& begin_error,
-                  print::Printer& errors) {
+// The start of an error about the livery `shown`: "tintbay: livery.txt".
+print::Printer& BeginError(print::Printer& errors, std::string_view shown) {
+  return errors.Text("tintbay: ").Echo(shown);
+}
+
+// Each bad line of the livery `shown` with its number and reason, then that
+// nothing changed.
+void TellBadLines(const Livery& livery, std::string_view shown, print::Printer& errors) {
   for (const BadLine& bad : livery.bad_lines) {
-    begin_error()
+    BeginError(errors, shown)
         .Char(':')
         .Decimal(static_cast<unsigned long>(bad.line))
         .Text(": ")
         .Text(bad.reason)
         .Char('\n');
   }
-  begin_error().Text(": nothing changed, for ");
+  BeginError(errors, shown).Text(": nothing changed, for ");
   Counted(errors, livery.bad_count, "bad line", "bad lines");
   if (livery.bad_count > livery.bad_lines.size()) {
     errors.Text(" (the first ").Decimal(static_cast<unsigned long>(livery.bad_lines.size())).Text(" told)");
@@ -82,23 +86,22 @@ void TellTotals(const ChangesMade& made, std::size_t listed, std::size_t to_chan
 int ApplyLivery(std::string_view source, const Services& services, print::Printer& out,
                 platform::Swatches* swatches, print::Printer& errors) {
   const std::string_view shown = source == kStandardInput ? kStandardInputShown : source;
-  const auto begin_error = [&]() -> print::Printer& { return errors.Text("tintbay: ").Echo(shown); };
   // Read whole before anything is held: a livery typed at a terminal ends with
   // the end of its input, and Ctrl+C there ends the program as anywhere.
   std::string text;
   if (const auto why = ReadSource(source, services, text)) {
-    begin_error().Text(": ").Text(*why).Char('\n').Flush();
+    BeginError(errors, shown).Text(": ").Text(*why).Char('\n').Flush();
     return 1;
   }
   if (!services.begin_change()) return 1;
 
   const Livery livery = ReadLivery(text, services.byte_files);
   if (livery.bad_count > 0) {
-    TellBadLines(livery, begin_error, errors);
+    TellBadLines(livery, shown, errors);
     return 2;
   }
   if (livery.parts.empty()) {
-    begin_error().Text(": no part in it; --apply takes what tintbay --list prints\n").Flush();
+    BeginError(errors, shown).Text(": no part in it; --apply takes what tintbay --list prints\n").Flush();
     return 2;
   }
 

@@ -1,5 +1,6 @@
 #include "cli/colour_bytes.hpp"
 
+#include "base/utility.hpp"
 #include "cli/names.hpp"
 #include "patch/patch_request.hpp"
 
@@ -15,7 +16,7 @@ ColourBytes LoadColourBytes(platform::ByteFiles& files, std::string_view aircraf
   for (const catalogue::PartEntry& part : parts) {
     if (const auto why = patch::WhyNoByteAt(file, FileOffsetOf(part))) return {why, {}};
   }
-  return {std::nullopt, std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end())};
+  return {std::nullopt, base::Move(file.bytes)};
 }
 
 print::Printer& PrintColour(print::Printer& out, platform::Swatches* swatches, std::uint8_t value) {

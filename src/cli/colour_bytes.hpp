@@ -7,8 +7,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <vector>
 
+#include "base/vector.hpp"
 #include "catalogue/aircraft_catalogue.hpp"
 #include "colours/colour_table.hpp"
 #include "platform/faces/byte_files.hpp"
@@ -26,7 +26,7 @@ std::uint8_t ColourByteOf(const colours::ColourEntry& colour);
 /// An aircraft file's bytes, or why its colour bytes cannot be read.
 struct ColourBytes {
   std::optional<std::string_view> error;  ///< the words a failed-job notice gives
-  std::vector<std::uint8_t> bytes;
+  base::Vector<std::uint8_t> bytes;
 };
 
 /// Loads `aircraft_file` through `files`, which changes nothing, and checks that it

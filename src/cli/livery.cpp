@@ -154,35 +154,44 @@ class Reader {
     return loaded->second;
   }
 
-  void Aircraft(std::string_view line, const std::vector<Word>& words) {
-    aircraft_ = 0;  // its part lines are passed over unless it is sound
-    seen_aircraft_ = true;
-    const Menu menu = AircraftMenu();
-    const std::string_view number = Span(line, words[0], words[0]);
+  // The item of `menu` that a line's `number` names, when its `label` names it
+  // too; otherwise tells why not.
+  std::optional<int> Named(const Menu& menu, std::string_view number, std::string_view label) {
+    const auto named = [&](print::Printer& say) -> print::Printer& {
+      say.Text(menu.what).Char(' ').Echo(number);
+      return menu.of.empty() ? say : say.Text(" of ").Text(menu.of);
+    };
     const std::vector<int> numbered = MatchNumber(menu, number);
     if (numbered.empty()) {
       Bad([&](print::Printer& say) {
-        say.Text("no aircraft ")
-            .Echo(number)
-            .Text("; the aircraft are 1 to ")
-            .Decimal(static_cast<unsigned long>(menu.labels.size()));
+        named(say.Text("no "));
+        if (menu.of.empty()) {
+          say.Text("; the ").Text(menu.what).Text(" are 1 to ");
+        } else {
+          say.Text("; its ").Text(menu.what).Text("s are 1 to ");
+        }
+        say.Decimal(static_cast<unsigned long>(menu.labels.size()));
       });
-      return;
+      return std::nullopt;
     }
-    const catalogue::AircraftEntry& aircraft = catalogue::AircraftCatalogue(numbered[0]);
-    const std::string_view label = Span(line, words[1], words[words.size() - 2]);
-    if (!Holds(MatchLabel(menu, label), numbered[0])) {
+    const int item = numbered[0];
+    if (!Holds(MatchLabel(menu, label), item)) {
       Bad([&](print::Printer& say) {
-        say.Text("aircraft ")
-            .Echo(number)
-            .Text(" is ")
-            .Text(aircraft.label)
-            .Text(", not \"")
-            .Echo(label)
-            .Char('"');
+        named(say).Text(" is ").Text(menu.labels[static_cast<std::size_t>(item - 1)]);
+        say.Text(", not \"").Echo(label).Char('"');
       });
-      return;
+      return std::nullopt;
     }
+    return item;
+  }
+
+  void Aircraft(std::string_view line, const std::vector<Word>& words) {
+    aircraft_ = 0;  // its part lines are passed over unless it is sound
+    seen_aircraft_ = true;
+    const std::optional<int> number =
+        Named(aircraft_menu_, Span(line, words[0], words[0]), Span(line, words[1], words[words.size() - 2]));
+    if (!number) return;
+    const catalogue::AircraftEntry& aircraft = catalogue::AircraftCatalogue(*number);
     const std::string_view file = Span(line, words.back(), words.back());
     if (Folded(file) != aircraft.aircraft_file) {
       Bad([&](print::Printer& say) {
@@ -197,11 +206,12 @@ class Reader {
     }
     if (const platform::LoadedFile& loaded = Load(aircraft.aircraft_file); loaded.error) {
       Bad([&](print::Printer& say) {
-        say.Text(aircraft.aircraft_file).Text(": ").Text(*patch::WhyNoByteAt(loaded, 0));
+        say.Text(aircraft.aircraft_file).Text(": ").Text(patch::FileErrorWords(*loaded.error));
       });
       return;
     }
-    aircraft_ = numbered[0];
+    aircraft_ = *number;
+    part_menu_ = PartMenu(aircraft);
   }
 
   void Part(std::string_view line, const std::vector<Word>& words, std::size_t offset_word) {
@@ -211,25 +221,11 @@ class Reader {
       return;
     }
     const catalogue::AircraftEntry& aircraft = catalogue::AircraftCatalogue(aircraft_);
-    const Menu menu = PartMenu(aircraft);
     const std::string_view number = Span(line, words[0], words[0]);
-    const std::vector<int> numbered = MatchNumber(menu, number);
-    if (numbered.empty()) {
-      Bad([&](print::Printer& say) {
-        say.Text("no part ").Echo(number).Text(" of ").Text(aircraft.label).Text("; its parts are 1 to ");
-        say.Decimal(static_cast<unsigned long>(menu.labels.size()));
-      });
-      return;
-    }
-    const catalogue::PartEntry& part = catalogue::PartOf(aircraft, numbered[0]);
-    const std::string_view label = Span(line, words[1], words[offset_word - 1]);
-    if (!Holds(MatchLabel(menu, label), numbered[0])) {
-      Bad([&](print::Printer& say) {
-        say.Text("part ").Echo(number).Text(" of ").Text(aircraft.label).Text(" is ").Text(part.label);
-        say.Text(", not \"").Echo(label).Char('"');
-      });
-      return;
-    }
+    const std::optional<int> part_number =
+        Named(part_menu_, number, Span(line, words[1], words[offset_word - 1]));
+    if (!part_number) return;
+    const catalogue::PartEntry& part = catalogue::PartOf(aircraft, *part_number);
     const std::size_t offset = FileOffsetOf(part);
     const std::string_view offset_text = Span(line, words[offset_word], words[offset_word]);
     if (*OffsetOf(offset_text) != offset) {
@@ -240,7 +236,7 @@ class Reader {
       return;
     }
     const auto value = Colour(Span(line, words[offset_word + 1], words.back()));
-    if (value) Give(numbered[0], *value);
+    if (value) Give(*part_number, *value);
   }
 
   // Part `part_number` of the aircraft of the lines above is to hold `value`.
@@ -275,7 +271,6 @@ class Reader {
 
   // The byte that `text` gives a part, as --list shows a colour or as --set takes it.
   std::optional<std::uint8_t> Colour(std::string_view text) {
-    const Menu menu = ColourMenu();
     const std::string folded = Folded(text);
     const auto no_colour = [&] {
       Bad([&](print::Printer& say) { say.Text("no colour \"").Echo(text).Char('"'); });
@@ -293,11 +288,11 @@ class Reader {
     // "Red (05)": a label and its code, which must agree.
     if (const std::size_t open = folded.rfind('('); open != std::string::npos && folded.ends_with(')')) {
       const std::string_view code = std::string_view(folded).substr(open + 1, folded.size() - open - 2);
-      const auto coded = std::find(menu.codes.begin(), menu.codes.end(), code);
-      if (coded == menu.codes.end()) return no_colour();
-      const int item = static_cast<int>(coded - menu.codes.begin()) + 1;
+      const auto coded = std::find(colour_menu_.codes.begin(), colour_menu_.codes.end(), code);
+      if (coded == colour_menu_.codes.end()) return no_colour();
+      const int item = static_cast<int>(coded - colour_menu_.codes.begin()) + 1;
       const colours::ColourEntry& colour = colours::ColourTable(item);
-      if (!Holds(MatchLabel(menu, std::string_view(folded).substr(0, open)), item)) {
+      if (!Holds(MatchLabel(colour_menu_, std::string_view(folded).substr(0, open)), item)) {
         Bad([&](print::Printer& say) {
           say.Char('"')
               .Echo(text)
@@ -310,7 +305,7 @@ class Reader {
       }
       return ColourByteOf(colour);
     }
-    const std::vector<int> items = MatchName(menu, text);
+    const std::vector<int> items = MatchName(colour_menu_, text);
     if (items.empty()) return no_colour();
     if (items.size() > 1) {
       Bad([&](print::Printer& say) {
@@ -326,6 +321,9 @@ class Reader {
   }
 
   platform::ByteFiles& files_;
+  const Menu aircraft_menu_ = AircraftMenu();
+  const Menu colour_menu_ = ColourMenu();
+  Menu part_menu_;  // the parts of aircraft_
   std::map<std::string_view, platform::LoadedFile, std::less<>> loaded_;
   std::vector<Given> given_;
   std::size_t number_ = 0;
