@@ -45,7 +45,7 @@ class Session {
         Reject(line.text, kMaxLineLength, Error::LineTooLong);
         continue;
       }
-      const Command command = ParseCommand(line.text);
+      Command command = ParseCommand(line.text);
       if (command.kind == Command::Kind::Quit) break;
       switch (command.kind) {
         case Command::Kind::Bad: Reject(line.text, command.column, command.error); break;
@@ -87,10 +87,12 @@ class Session {
     FailOnLine(error);
   }
 
-  void Enter(const Command& command, LineReader& in) {
+  // Takes the command's values: the patcher's memory is never reused, so they
+  // are moved, not copied.
+  void Enter(Command& command, LineReader& in) {
     const unsigned long command_line = line_number_;
     const unsigned address = *command.address;
-    base::Optional<base::Vector<uint8_t>> values = command.values;
+    base::Optional<base::Vector<uint8_t>> values = base::Move(command.values);
     if (!values) {
       // The next line gives the values; its line end ends the entry, so a value
       // of 0d (a carriage return) is just a value.
