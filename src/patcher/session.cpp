@@ -46,16 +46,13 @@ class Session {
         continue;
       }
       Command command = ParseCommand(line.text);
-      if (command.kind == Command::Kind::Quit) break;
       switch (command.kind) {
         case Command::Kind::Bad: Reject(line.text, command.column, command.error); break;
         case Command::Kind::Enter: Enter(command, in); break;
         case Command::Kind::Write: Write(); break;
-        case Command::Kind::Dump:
-          next_dump_ = area_.Dump(command.address ? *command.address : next_dump_, out_);
-          break;
-        case Command::Kind::None:
-        case Command::Kind::Quit: break;
+        case Command::Kind::Dump: next_dump_ = area_.Dump(command.address.value_or(next_dump_), out_); break;
+        case Command::Kind::None: break;
+        case Command::Kind::Quit: return status_;
       }
     }
     return status_;
