@@ -97,6 +97,9 @@ constexpr bool Text::ends_with(Text suffix) const {
   return suffix.size() <= size_ && substr(size_ - suffix.size()) == suffix;
 }
 
+/// `c` in lower case where it is an ASCII capital; any other character as it is.
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 /// In the order of the characters' byte values, as strcmp orders.
 constexpr bool operator<(Text a, Text b) {
   const size_t common = Min(a.size(), b.size());
