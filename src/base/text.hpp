@@ -38,7 +38,6 @@ class Text {
   constexpr const char* end() const { return data_ + size_; }
   constexpr char operator[](size_t at) const { return data_[at]; }
   constexpr char front() const { return data_[0]; }
-  constexpr char back() const { return data_[size_ - 1]; }
 
   /// Up to `count` characters from `at` on, fewer where the text ends first; none
   /// from past its end.
@@ -50,11 +49,9 @@ class Text {
     data_ += count;
     size_ -= count;
   }
-  constexpr void remove_suffix(size_t count) { size_ -= count; }
 
   constexpr bool starts_with(Text prefix) const;
   constexpr bool starts_with(char c) const { return size_ > 0 && data_[0] == c; }
-  constexpr bool ends_with(Text suffix) const;
 
   /// Where `c` is first, from `from` on; kNowhere when it is not there.
   constexpr size_t find(char c, size_t from = 0) const {
@@ -93,9 +90,6 @@ constexpr bool operator==(Text a, Text b) {
   return true;
 }
 constexpr bool Text::starts_with(Text prefix) const { return substr(0, prefix.size()) == prefix; }
-constexpr bool Text::ends_with(Text suffix) const {
-  return suffix.size() <= size_ && substr(size_ - suffix.size()) == suffix;
-}
 
 /// `c` in lower case where it is an ASCII capital; any other character as it is.
 constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
