@@ -12,13 +12,9 @@ struct Array {
   T elements[N];
 
   constexpr size_t size() const { return N; }
-  constexpr T* data() { return elements; }
   constexpr const T* data() const { return elements; }
-  constexpr T* begin() { return elements; }
-  constexpr T* end() { return elements + N; }
   constexpr const T* begin() const { return elements; }
   constexpr const T* end() const { return elements + N; }
-  constexpr T& operator[](size_t at) { return elements[at]; }
   constexpr const T& operator[](size_t at) const { return elements[at]; }
 };
 

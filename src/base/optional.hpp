@@ -46,7 +46,6 @@ class Optional {
   friend constexpr bool operator==(const Optional& a, const Optional& b) {
     return a.held_ == b.held_ && (!a.held_ || a.value_ == b.value_);
   }
-  friend constexpr bool operator==(const Optional& a, None) { return !a.held_; }
   /// True when there is a value and it is `b`.
   template <typename U>
   requires(!detail::kIsOptional<U> &&

@@ -27,12 +27,9 @@ class Span {
   constexpr T* begin() const { return data_; }
   constexpr T* end() const { return data_ + size_; }
   constexpr T& operator[](size_t at) const { return data_[at]; }
-  constexpr T& front() const { return data_[0]; }
 
   /// `count` elements from `at` on; the caller keeps them within the span.
   constexpr Span subspan(size_t at, size_t count) const { return Span(data_ + at, count); }
-  /// The elements from `at` on.
-  constexpr Span subspan(size_t at) const { return Span(data_ + at, size_ - at); }
 
  private:
   T* data_ = nullptr;

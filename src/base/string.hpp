@@ -21,7 +21,6 @@ class BasicString {
   using value_type = Char;  ///< as the standard library's strings name it
 
   BasicString() = default;
-  BasicString(const Char* data, size_t size) { Append(data, size); }
   explicit BasicString(Text text) requires(sizeof(Char) == 1) { Append(text); }
 
   /// The same characters as another type of text, std::string or std::wstring of
@@ -57,7 +56,6 @@ class BasicString {
     chars_.resize(count + 1);
     chars_[count] = Char{};
   }
-  void clear() { chars_.clear(); }
 
  private:
   Vector<Char> chars_;  ///< the characters and a null character, once there are any
@@ -66,12 +64,5 @@ class BasicString {
 using String = BasicString<char>;
 /// The system's own UTF-16 text on Windows.
 using WideString = BasicString<wchar_t>;
-
-/// The two texts one after the other.
-inline String operator+(Text a, Text b) {
-  String joined(a);
-  joined.Append(b);
-  return joined;
-}
 
 }  // namespace base

@@ -38,7 +38,6 @@ class Text {
   constexpr const char* end() const { return data_ + size_; }
   constexpr char operator[](size_t at) const { return data_[at]; }
   constexpr char front() const { return data_[0]; }
-  constexpr char back() const { return data_[size_ - 1]; }
 
   /// Up to `count` characters from `at` on, fewer where the text ends first; none
   /// from past its end.
@@ -50,15 +49,9 @@ class Text {
     data_ += count;
     size_ -= count;
   }
-  constexpr void remove_suffix(size_t count) { size_ -= count; }
 
-  constexpr bool starts_with(Text prefix) const {
-    return prefix.size_ <= size_ && Equal(Text(data_, prefix.size_), prefix);
-  }
+  constexpr bool starts_with(Text prefix) const;
   constexpr bool starts_with(char c) const { return size_ > 0 && data_[0] == c; }
-  constexpr bool ends_with(Text suffix) const {
-    return suffix.size_ <= size_ && Equal(Text(data_ + size_ - suffix.size_, suffix.size_), suffix);
-  }
 
   /// Where `c` is first, from `from` on; kNowhere when it is not there.
   constexpr size_t find(char c, size_t from = 0) const {
@@ -83,13 +76,6 @@ class Text {
   }
 
  private:
-  static constexpr bool Equal(Text a, Text b) {
-    for (size_t i = 0; i < a.size_; ++i) {
-      if (a.data_[i] != b.data_[i]) return false;
-    }
-    return true;
-  }
-
   const char* data_ = "";
   size_t size_ = 0;
 };
@@ -103,6 +89,11 @@ constexpr bool operator==(Text a, Text b) {
   }
   return true;
 }
+constexpr bool Text::starts_with(Text prefix) const { return substr(0, prefix.size()) == prefix; }
+
+/// `c` in lower case where it is an ASCII capital; any other character as it is.
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 /// In the order of the characters' byte values, as strcmp orders.
 constexpr bool operator<(Text a, Text b) {
   const size_t common = Min(a.size(), b.size());

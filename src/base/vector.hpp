@@ -15,10 +15,6 @@ template <typename T>
 class Vector {
  public:
   Vector() = default;
-  /// `count` empty values.
-  explicit Vector(size_t count) { resize(count); }
-  /// A copy of `values`.
-  explicit Vector(Span<const T> values) { assign(values); }
   Vector(const Vector& other) { assign(other); }
   Vector(Vector&& other) noexcept
       : data_(Exchange(other.data_, nullptr)),
@@ -49,7 +45,6 @@ class Vector {
   const T* end() const { return data_ + size_; }
   T& operator[](size_t at) { return data_[at]; }
   const T& operator[](size_t at) const { return data_[at]; }
-  T& back() { return data_[size_ - 1]; }
 
   void push_back(T value) {
     if (size_ == capacity_) reserve(capacity_ == 0 ? 8 : 2 * capacity_);
@@ -86,14 +81,6 @@ class Vector {
     size_ = count;
   }
   void clear() { size_ = 0; }
-
-  friend bool operator==(const Vector& a, const Vector& b) {
-    if (a.size_ != b.size_) return false;
-    for (size_t i = 0; i < a.size_; ++i) {
-      if (!(a.data_[i] == b.data_[i])) return false;
-    }
-    return true;
-  }
 
  private:
   T* data_ = nullptr;

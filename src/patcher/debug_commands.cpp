@@ -37,8 +37,6 @@ base::Optional<uint16_t> ReadAddress(base::Text text, size_t& at) {
   return static_cast<uint16_t>(*value);
 }
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 base::Optional<base::Vector<uint8_t>> ParseByteList(base::Text text) {
@@ -84,7 +82,7 @@ Command Of(Command::Kind kind, base::Optional<uint16_t> address = base::kNone) {
 Command ParseCommand(base::Text line) {
   size_t at = SkipBlanks(line, 0);
   if (at == line.size()) return Of(Command::Kind::None);
-  const char letter = Lower(line[at]);
+  const char letter = base::AsciiLower(line[at]);
   const size_t command_column = at;
   ++at;
   const size_t after = SkipBlanks(line, at);

@@ -59,13 +59,18 @@ print::Printer& PrintExitStatuses(print::Printer& out) {
   return out;
 }
 
+// A failure of the whole program: "PROGRAM: WORDS" on the error output, and the
+// reason's exit status.
+int ReportFailure(base::Text program, print::Printer& errors, const Reason& reason) {
+  errors.Echo(program).Text(": ").Text(reason.words).Char('\n').Flush();
+  return reason.exit_status;
+}
+
 // Text on the standard output; a write error gives its own status and a line on
 // the error output.
 int Finish(base::Text program, print::Printer& out, print::Printer& errors, int status) {
   if (out.Flush()) return status;
-  const Reason& failed = ReasonOf(Error::OutputFailed);
-  errors.Echo(program).Text(": ").Text(failed.words).Char('\n').Flush();
-  return failed.exit_status;
+  return ReportFailure(program, errors, ReasonOf(Error::OutputFailed));
 }
 
 }  // namespace
@@ -92,8 +97,7 @@ int RunPatcher(base::Text program, base::Span<const base::Text> arguments, platf
 
 int ReportOutOfMemory(base::Text program, platform::OutputStream& error_output) {
   print::Printer errors(error_output);
-  errors.Echo(program).Text(": ").Text(OutOfMemoryReason().words).Char('\n').Flush();
-  return OutOfMemoryReason().exit_status;
+  return ReportFailure(program, errors, OutOfMemoryReason());
 }
 
 }  // namespace patcher

@@ -45,17 +45,14 @@ class Session {
         Reject(line.text, kMaxLineLength, Error::LineTooLong);
         continue;
       }
-      const Command command = ParseCommand(line.text);
-      if (command.kind == Command::Kind::Quit) break;
+      Command command = ParseCommand(line.text);
       switch (command.kind) {
         case Command::Kind::Bad: Reject(line.text, command.column, command.error); break;
         case Command::Kind::Enter: Enter(command, in); break;
         case Command::Kind::Write: Write(); break;
-        case Command::Kind::Dump:
-          next_dump_ = area_.Dump(command.address ? *command.address : next_dump_, out_);
-          break;
-        case Command::Kind::None:
-        case Command::Kind::Quit: break;
+        case Command::Kind::Dump: next_dump_ = area_.Dump(command.address.value_or(next_dump_), out_); break;
+        case Command::Kind::None: break;
+        case Command::Kind::Quit: return status_;
       }
     }
     return status_;
@@ -87,10 +84,12 @@ class Session {
     FailOnLine(error);
   }
 
-  void Enter(const Command& command, LineReader& in) {
+  // Takes the command's values: the patcher's memory is never reused, so they
+  // are moved, not copied.
+  void Enter(Command& command, LineReader& in) {
     const unsigned long command_line = line_number_;
     const unsigned address = *command.address;
-    base::Optional<base::Vector<uint8_t>> values = command.values;
+    base::Optional<base::Vector<uint8_t>> values = base::Move(command.values);
     if (!values) {
       // The next line gives the values; its line end ends the entry, so a value
       // of 0d (a carriage return) is just a value.

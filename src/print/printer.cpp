@@ -14,7 +14,7 @@ Printer& Printer::Text(base::Text text) {
     // A character of UTF-8 goes out whole in one write, not cut at the buffer's end:
     // a console shows each half as a character of its own.
     for (size_t back = 0; count < text.size() && back < 3 && count > 0 &&
-                          (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80;
+                          platform::IsContinuationByte(static_cast<unsigned char>(text[count]));
          ++back) {
       --count;
     }

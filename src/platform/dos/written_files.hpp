@@ -3,7 +3,6 @@
 // interpreter reads a file of the program's own only while it is the one written.
 #pragma once
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>

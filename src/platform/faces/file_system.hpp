@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "platform/faces/failure.hpp"
-#include "platform/faces/temporary_name.hpp"
 
 namespace platform {
 

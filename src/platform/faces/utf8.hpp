@@ -10,6 +10,10 @@
 
 namespace platform {
 
+/// True for a byte that goes on a UTF-8 character (10xxxxxx), not one that
+/// begins one.
+constexpr bool IsContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
 /// A character at the start of a text: its length in bytes and its code point.
 struct Utf8Character {
   size_t length = 0;  ///< 0 when the text begins with no valid UTF-8 character
@@ -39,7 +43,7 @@ constexpr Utf8Character DecodeUtf8(base::Text text) {
   }
   if (text.size() < length) return {};
   for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {};
+    if (!IsContinuationByte(byte(i))) return {};
     code = code << 6 | (byte(i) & 0x3F);
   }
   constexpr char32_t kFirstOfLength[] = {0, 0, 0x80, 0x800, 0x10000};

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/backends/posix_system/system_calls.hpp"
+#include "platform/faces/temporary_name.hpp"
 
 namespace platform {
 

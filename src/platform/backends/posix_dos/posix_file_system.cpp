@@ -14,6 +14,7 @@
 #include "platform/backends/posix_dos/find_dos_name.hpp"
 #include "platform/backends/posix_system/posix_fd.hpp"
 #include "platform/backends/posix_system/system_errors.hpp"
+#include "platform/faces/temporary_name.hpp"
 
 namespace platform {
 

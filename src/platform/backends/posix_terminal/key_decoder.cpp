@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/faces/utf8.hpp"
 #include "platform/pc/cp437.hpp"
 
 namespace platform {
@@ -322,7 +323,7 @@ KeyDecoder::Found KeyDecoder::ReadIdle(std::uint8_t byte, std::vector<Key>& keys
 
 // A UTF-8 character: a typed letter the PC character set may have.
 KeyDecoder::Found KeyDecoder::ReadCharacter(std::uint8_t byte, std::vector<Key>& keys) {
-  if ((byte & 0xC0) != 0x80) return Found::kStray;
+  if (!IsContinuationByte(byte)) return Found::kStray;
   pending_ += static_cast<char>(byte);
   const auto lead = static_cast<std::uint8_t>(pending_[0]);
   const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;

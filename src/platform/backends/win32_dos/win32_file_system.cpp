@@ -5,6 +5,7 @@
 #include "platform/backends/win32_system/system_errors.hpp"
 #include "platform/backends/win32_system/win32_handle.hpp"
 #include "platform/backends/win32_system/win32_text.hpp"
+#include "platform/faces/temporary_name.hpp"
 
 namespace platform {
 
